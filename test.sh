@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release and the sanitizer configurations with warnings
+# as errors, and runs every suite in both. Exit status 0 only when everything passes.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+configure_and_test() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DBJ_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+}
+
+echo "== release build"
+configure_and_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  configure_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DBJ_SANITIZE=ON -DBJ_BUILD_BENCH=OFF
+echo "== all suites passed"
