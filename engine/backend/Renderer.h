@@ -1,0 +1,34 @@
+#pragma once
+// What the scene graph draws through. Backends: SDL window, SDL off-screen, null.
+
+#include <string>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Texture;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  /// Gives the texture its backend data (GPU texture, surface) if it has none; called by the
+  /// texture cache when a picture is loaded, and may be called again lazily.
+  virtual void prepareTexture(Texture& texture) = 0;
+
+  virtual void beginFrame(const Color3B& clear) = 0;
+  /// Draws the pixel rectangle `source` (origin top-left) of the texture as the quad
+  /// (0, 0)-(quad.width, quad.height) of node space, mapped to world space by `toWorld`.
+  virtual void drawTexture(const Texture& texture, const Rect& source, const Size& quad,
+                           const AffineTransform& toWorld, const Color4B& tint, bool flipX,
+                           bool flipY) = 0;
+  /// Fills the node-space rectangle.
+  virtual void fillRect(const Rect& rect, const AffineTransform& toWorld,
+                        const Color4B& color) = 0;
+  virtual void endFrame() = 0;
+  /// Writes the last frame as PNG; false when this renderer keeps no pixels.
+  virtual bool saveScreenshot(const std::string& pngPath) { (void)pngPath; return false; }
+};
+
+}  // namespace engine

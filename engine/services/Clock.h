@@ -1,0 +1,14 @@
+#pragma once
+// Wall-clock milliseconds for the game's timing rules, replaceable by tests.
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+/// Milliseconds from an arbitrary start (monotonic), or the installed source's value.
+int64_t currentTimeMillis();
+/// Installs a source (tests drive time with it); nullptr restores the monotonic clock.
+void setClockSource(std::function<int64_t()> source);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The persistent key-value store of the player's settings and progress, on SQLite.
+//
+// Values are cached in memory; set* changes the cache and stages the write, flush() commits
+// every staged write in one transaction (WAL journal). A committed value survives the process
+// being killed at any moment. A store file that cannot be opened or read as a store is moved
+// aside (to "<file>.corrupt-<time>") with a log line and an empty store is created instead.
+
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  static SettingsStore& instance();
+
+  /// Opens (or creates) the store file; a previously open store is flushed and closed first.
+  /// Until open() is called the store keeps values in memory only.
+  bool open(const std::string& filePath);
+  void close();
+  const std::string& filePath() const { return path_; }
+
+  bool getBoolForKey(const std::string& key, bool defaultValue = false);
+  int getIntegerForKey(const std::string& key, int defaultValue = 0);
+  float getFloatForKey(const std::string& key, float defaultValue = 0.f);
+  std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+  bool hasKey(const std::string& key);
+
+  void setBoolForKey(const std::string& key, bool value);
+  void setIntegerForKey(const std::string& key, int value);
+  void setFloatForKey(const std::string& key, float value);
+  void setStringForKey(const std::string& key, const std::string& value);
+  void removeKey(const std::string& key);
+
+  /// Commits the staged writes. Returns false (and logs) when the commit failed.
+  bool flush();
+
+ private:
+  SettingsStore();
+  ~SettingsStore();
+  struct Impl;
+  Impl* impl_;
+  std::string path_;
+};
+
+}  // namespace engine

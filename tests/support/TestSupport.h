@@ -1,0 +1,30 @@
+#pragma once
+// Shared helpers of the test suites.
+
+#include <string>
+
+namespace testsupport {
+
+/// A fresh empty folder under the system's temporary folder, removed by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  /// path() + "/" + name
+  std::string file(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+/// Writes `bytes` to `path` (creating folders as needed); false on failure.
+bool writeFile(const std::string& path, const std::string& bytes);
+
+/// The repository's folder and the build's generated content folder.
+std::string sourceDir();
+std::string contentDir();
+
+}  // namespace testsupport
