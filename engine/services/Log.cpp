@@ -1,0 +1,67 @@
+#include "engine/services/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <utility>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  LogSink sink;
+  std::vector<ContentMiss> misses;
+  std::set<std::pair<std::string, std::string>> reported;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+  char buffer[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  LogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.sink) {
+    s.sink(buffer);
+  } else {
+    std::fprintf(stderr, "%s\n", buffer);
+  }
+}
+
+void setLogSink(LogSink sink) {
+  LogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.sink = std::move(sink);
+}
+
+void reportContentMiss(const std::string& kind, const std::string& name) {
+  bool first;
+  {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.misses.push_back({kind, name});
+    first = s.reported.insert({kind, name}).second;
+  }
+  if (first) log("content: no %s \"%s\"", kind.c_str(), name.c_str());
+}
+
+const std::vector<ContentMiss>& contentMisses() { return state().misses; }
+
+void clearContentMisses() {
+  LogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.misses.clear();
+  s.reported.clear();
+}
+
+}  // namespace engine
