@@ -28,6 +28,7 @@ BUBBLE_DATA bubbleRow(const HCSVFile& t, int row) {
 }
 
 void appendPaths(std::vector<std::string>& out, const std::string& file, int variants) {
+  if (file.empty()) return;  // a row without an armature file (a short row) registers nothing
   for (std::string& p : catalogue::armatureFilePaths(file, variants)) out.push_back(std::move(p));
 }
 }  // namespace
