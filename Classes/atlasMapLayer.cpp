@@ -12,6 +12,7 @@
 #include "GlobalData.h"
 #include "planeData.h"
 #include "shiftLayer.h"
+#include "shootLineContainer.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
@@ -96,15 +97,14 @@ bool atlasMapLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World* p
 
 atlasMapLayer::~atlasMapLayer() {
   destroyContactListener();
-  delete world;  // every body and joint goes with it
-  world = nullptr;
-  // The field bubbles are children of the field layer and are released with it; their bodies
-  // are gone with the world, so they must not touch them any more.
-  for (GameBubble* b : fieldBubbles) {
-    if (b) b->body = nullptr;
-  }
-  for (GameBubble* b : readyBubble) {
-    if (b) b->body = nullptr;
+  if (world) {
+    // Every bubble still in the world forgets its body, which goes with the world; the bubble
+    // nodes themselves are released with their parents after this.
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+      if (GameBubble* b = bubbleOfNode(engine::bodyNode(body))) b->body = nullptr;
+    }
+    delete world;
+    world = nullptr;
   }
   fieldBubbles.clear();
 }
@@ -466,7 +466,6 @@ void atlasMapLayer::createReadyBubble() {
   readyBubble[0] = next;
   next->removeJoint();
   if (engine::Node* d = displayOf(next)) {
-    d->stopActionByTag(kMoveTag);
     engine::Action* move = engine::Sequence::create(
         engine::MoveTo::create(0.2f, getReadyPos(1)),
         engine::CallFunc::create([this, next]() { movecallBack(next); }),
@@ -534,7 +533,7 @@ void atlasMapLayer::ReadyBubbleexchange() {
   GameBubble* first = readyBubble[0];
   GameBubble* second = readyBubble[1];
   if (launcherBusy || !second || advancing || !first) return;
-  if (first->getActionByTag(kMoveTag)) return;
+  if (shotBubble && shotBubble->getActionByTag(kMoveTag)) return;
   if (second->getRowIndex() != -1 || second->getColumnIndex() != -1) return;
 
   auto startMove = [this](GameBubble* b, int slot) {
@@ -595,8 +594,8 @@ void atlasMapLayer::upExchangeReadyBubble() {
       waitDisplay->stopAllActions();
       waitDisplay->setPosition(getReadyPos(1));
     }
-    pinLauncherBubble(oldShot, 2);
-    pinLauncherBubble(oldWaiting, 1);
+    oldShot->addJoint(getReadyPos(2));
+    oldWaiting->addJoint(getReadyPos(1));
     readyBubble[0] = oldWaiting;
     readyBubble[1] = oldShot;
     shotBubble = oldWaiting;
@@ -715,7 +714,7 @@ void atlasMapLayer::initDownLayer() { createBottomCatchers(); }
 // ================================================================================================
 // Calls into the scroll logic, the rules engine, the contact listener, the aim line, the bottom
 // catchers and the HUD. Each collaborator is reached only from here. The rules engine, the
-// contact listener, the catchers and the aim line are not built yet: their calls below do
+// contact listener and the catchers are not built yet: their calls below do
 // nothing until they are, and say so.
 
 GameBubbleLayer* atlasMapLayer::getGameBubbleLayer() const {
@@ -744,6 +743,7 @@ void atlasMapLayer::updateScrollLayer(float dt) {
 
 void atlasMapLayer::createRules() {
   // ShiftLogic::create(this), added as a child: not built yet.
+  engine::log("atlasMapLayer: no rules engine yet; shots do not settle and nothing is matched");
 }
 
 void atlasMapLayer::updateRules(float) {
@@ -762,6 +762,7 @@ void atlasMapLayer::askRulesCheckGameOver() {
 void atlasMapLayer::createContactListener() {
   // new ContactListener, SetGameScene(scene), SetMapLayer(this), installed in the world: not
   // built yet.
+  engine::log("atlasMapLayer: no contact listener yet; contacts are not classified");
 }
 
 void atlasMapLayer::destroyContactListener() {
@@ -775,22 +776,27 @@ void atlasMapLayer::clearFireballContacts() {
 
 void atlasMapLayer::createBottomCatchers() {
   // bottomLayer::create(this), kept in `catchers` and added: not built yet.
+  engine::log("atlasMapLayer: no bottom catchers yet");
 }
 
 void atlasMapLayer::createAimLine() {
-  // shootLineContainer::create(), SetMapLayer(this), added: not built yet.
+  shootLine = shootLineContainer::create();
+  shootLine->SetMapLayer(this);
+  addChild(shootLine);
 }
 
 void atlasMapLayer::updateAimLine() {
-  // shootLineContainer::upLine(): not built yet.
+  if (shootLine) shootLine->upLine();
 }
 
-void atlasMapLayer::aimLineRecolour(GameBubble*) {
-  // shootLineContainer::gaibianColor(bubble): not built yet.
+void atlasMapLayer::aimLineRecolour(GameBubble* bubble) {
+  if (shootLine) shootLine->gaibianColor(bubble);
 }
 
-void atlasMapLayer::aimLineTarget(const engine::Vec2&, bool) {
-  // shootLineContainer::setCuePoint(p) and setDrawing(drawing): not built yet.
+void atlasMapLayer::aimLineTarget(const engine::Vec2& p, bool drawing) {
+  if (!shootLine) return;
+  shootLine->setCuePoint(p);
+  shootLine->setDrawing(drawing);
 }
 
 float atlasMapLayer::hudTopPanelHeight() const {
