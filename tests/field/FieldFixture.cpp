@@ -7,6 +7,7 @@
 #include "GlobalData.h"
 #include "UpData.h"
 #include "underDataLayer.h"
+#include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
@@ -34,9 +35,12 @@ void FieldTest::SetUp() {
 }
 
 void FieldTest::TearDown() {
+  // Strict content: nothing these tests touch may ask for content that is not there.
+  EXPECT_EQ(contentMisses(), "");
   engine::Director::instance().reset();
   engine::ReleasePool::instance().drain();
   engine::ShapeCache::instance().removeAllShapes();
+  engine::ArmatureRegistry::instance().removeAll();
   destroyDataSingletons(nullptr);
   engine::SettingsStore::instance().close();
   engine::FileUtils::instance().setSearchPaths({});
@@ -60,6 +64,18 @@ void FieldTest::loadCatalogues() {
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
   GameBubbleData::registerArmatureFiles();
+  // The loading screen hands every armature file of the catalogues to the armature player.
+  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
+    engine::ArmatureRegistry::instance().addArmatureFile(file);
+  for (const char* file : {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson",
+                           "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
+                           "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",
+                           "Skill/fireball/fireball.ExportJson", "Skill/zhadan/zhadan.ExportJson",
+                           "Skill/caiqiu/caiqiu.ExportJson", "Skill/tube/tube.ExportJson",
+                           "Skill/tube1/tube1.ExportJson", "Skill/shandianEnd/shandianEnd.ExportJson",
+                           "Skill/glowEnd/glowEnd.ExportJson", "lightball/lightball.ExportJson",
+                           "coin/coin.ExportJson"})
+    engine::ArmatureRegistry::instance().addArmatureFile(file);
 }
 
 void FieldTest::ticks(int n) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "engine/core/Types.h"
 
 namespace fieldtest {

@@ -125,6 +125,7 @@ TEST_F(FrameLoopTest, AFireballIsRemovedBelowTheTopPanel) {
   body->SetTransform(b2Vec2(body->GetPosition().x, (limit + 1.f) / 32.f), 0.f);
   ticks(1);
   EXPECT_TRUE(shot->getIsRemoving());
+  EXPECT_EQ(contentMisses(), "");
   shot->release();
 }
 

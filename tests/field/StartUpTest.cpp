@@ -49,7 +49,9 @@ TEST_F(StartUpTest, TheResolutionPolicyFollowsTheScreenShape) {
     EXPECT_EQ(d.getView()->getPolicy(), c.policy) << c.w << "x" << c.h;
     EXPECT_EQ(g->resolutionPolicy, c.recorded) << c.w << "x" << c.h;
     EXPECT_EQ(g->centerContent, c.sideBars) << c.w << "x" << c.h;
-    if (c.sideBars) EXPECT_EQ(g->designWidth, 720.f);
+    if (c.sideBars) {
+      EXPECT_EQ(g->designWidth, 720.f);
+    }
     EXPECT_NEAR(d.getWinSize().width, c.window.width, 0.1f) << c.w << "x" << c.h;
     EXPECT_NEAR(d.getWinSize().height, c.window.height, 0.1f) << c.w << "x" << c.h;
     EXPECT_NE(d.getRunningScene(), nullptr);
