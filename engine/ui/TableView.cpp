@@ -44,7 +44,7 @@ TableView::TableView() {
 void TableView::setVerticalFillOrder(TableViewFillOrder order) {
   if (order == order_) return;
   order_ = order;
-  reloadData();
+  if (!starts_.empty()) reloadData();  // only once the data has been loaded
 }
 
 void TableView::reloadData() {

@@ -55,6 +55,13 @@ class UiTimelineAction : public Action {
   }
 
   bool isDone() const override { return done_; }
+  /// Ended or stopped: the widgets are let go at once, not when the player next looks.
+  void stop() override {
+    widgets_.clear();
+    onEnd_ = nullptr;
+    done_ = true;
+    Action::stop();
+  }
   /// Stopped from outside: the end call-back is dropped.
   void cancel() {
     onEnd_ = nullptr;
@@ -69,7 +76,7 @@ class UiTimelineAction : public Action {
 
  private:
   void apply(float time) {
-    for (size_t i = 0; i < data_.tracks.size(); ++i) {
+    for (size_t i = 0; i < data_.tracks.size() && i < widgets_.size(); ++i) {
       Widget* w = widgets_[i].get();
       if (!w) continue;
       const UiTrack& t = data_.tracks[i];
