@@ -63,18 +63,23 @@ void Armature::build() {
       t = p->nodeToParentTransform().concat(t);
     Rect r = t.applyToRect(Rect(0, 0, s.width, s.height));
     if (!any) {
-      x0 = r.minX(); y0 = r.minY(); x1 = r.maxX(); y1 = r.maxY();
+      x0 = r.minX();
+      y0 = r.minY();
+      x1 = r.maxX();
+      y1 = r.maxY();
       any = true;
     } else {
-      x0 = std::min(x0, r.minX()); y0 = std::min(y0, r.minY());
-      x1 = std::max(x1, r.maxX()); y1 = std::max(y1, r.maxY());
+      x0 = std::min(x0, r.minX());
+      y0 = std::min(y0, r.minY());
+      x1 = std::max(x1, r.maxX());
+      y1 = std::max(y1, r.maxY());
     }
   }
   Size size(x1 - x0, y1 - y0);
   setContentSize(size);
   boneRoot_->setPosition(-x0, -y0);
-  setAnchorPoint(Vec2(size.width > 0 ? -x0 / size.width : 0.f,
-                      size.height > 0 ? -y0 / size.height : 0.f));
+  setAnchorPoint(
+      Vec2(size.width > 0 ? -x0 / size.width : 0.f, size.height > 0 ? -y0 / size.height : 0.f));
 }
 
 Bone* Armature::getBone(const std::string& name) const {
@@ -99,8 +104,7 @@ bool ArmatureAnimation::hasMovement(const std::string& movement) const {
   return owner_->data_->findMovement(movement) != nullptr;
 }
 
-bool ArmatureAnimation::hasFrameEvent(const std::string& movement,
-                                      const std::string& event) const {
+bool ArmatureAnimation::hasFrameEvent(const std::string& movement, const std::string& event) const {
   const MovementData* m = owner_->data_->findMovement(movement);
   if (m)
     for (const FrameEventData& e : m->events)

@@ -35,8 +35,10 @@ bool Bone::replaceDisplay(int index, Node* display) {
   if (!display || index < 0 || index > int(displays_.size())) return false;
   bool showing = index == shown_;
   if (showing) changeDisplay(-1);
-  if (index == int(displays_.size())) displays_.push_back(display);
-  else displays_[size_t(index)] = display;
+  if (index == int(displays_.size()))
+    displays_.push_back(display);
+  else
+    displays_[size_t(index)] = display;
   if (showing) changeDisplay(index);
   return true;
 }

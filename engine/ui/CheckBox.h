@@ -16,8 +16,7 @@ class CheckBox : public Widget {
   using Callback = std::function<void(CheckBox* sender, CheckBoxEventType type)>;
 
   static CheckBox* create();
-  void loadTextures(const std::string& box, const std::string& cross,
-                    const std::string& disabled);
+  void loadTextures(const std::string& box, const std::string& cross, const std::string& disabled);
   void setFixedSize(const Size& size);
   /// Sets the state without reporting it.
   void setSelected(bool selected) { selected_ = selected; }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-DigitLabel* DigitLabel::create() { return static_cast<DigitLabel*>((new DigitLabel())->autorelease()); }
+DigitLabel* DigitLabel::create() {
+  return static_cast<DigitLabel*>((new DigitLabel())->autorelease());
+}
 
 DigitLabel::DigitLabel() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 

@@ -65,8 +65,7 @@ std::string JsonFields::getString(const Value& obj, const char* key, const std::
   return std::string(v->GetString(), v->GetStringLength());
 }
 
-std::string JsonFields::requireString(const Value& obj, const char* key,
-                                      const std::string& place) {
+std::string JsonFields::requireString(const Value& obj, const char* key, const std::string& place) {
   if (!find(obj, key)) {
     fail(at(place, key), "missing");
     return "";
@@ -99,8 +98,7 @@ int JsonFields::requireInt(const Value& obj, const char* key, const std::string&
   return getInt(obj, key, place, 0, min, max);
 }
 
-float JsonFields::getFloat(const Value& obj, const char* key, const std::string& place,
-                           float def) {
+float JsonFields::getFloat(const Value& obj, const char* key, const std::string& place, float def) {
   const Value* v = find(obj, key);
   if (!v) return def;
   if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {

@@ -108,8 +108,7 @@ Widget* buildWidget(const WidgetData& d, const Size& parentSize) {
   w->setTouchEnabled(d.touchable);
   w->setOpacity(d.opacity);
   w->setColor(d.color);
-  for (const WidgetData& c : d.children)
-    w->addChild(buildWidget(c, w->getContentSize()), c.z);
+  for (const WidgetData& c : d.children) w->addChild(buildWidget(c, w->getContentSize()), c.z);
   return w;
 }
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-LoadingBar* LoadingBar::create() { return static_cast<LoadingBar*>((new LoadingBar())->autorelease()); }
+LoadingBar* LoadingBar::create() {
+  return static_cast<LoadingBar*>((new LoadingBar())->autorelease());
+}
 
 LoadingBar::LoadingBar() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 

@@ -24,7 +24,8 @@ void Slider::loadProgressBarTexture(const std::string& progress) {
 void Slider::loadSlidBallTextures(const std::string& normal, const std::string& pressed,
                                   const std::string& disabled) {
   thumb_ = loadPicture(normal);
-  thumbPressed_ = pressed.empty() || pressed == normal ? thumb_ : RefPtr<Texture>(loadPicture(pressed));
+  thumbPressed_ =
+      pressed.empty() || pressed == normal ? thumb_ : RefPtr<Texture>(loadPicture(pressed));
   thumbDisabled_ =
       disabled.empty() || disabled == normal ? thumb_ : RefPtr<Texture>(loadPicture(disabled));
 }
@@ -60,12 +61,13 @@ void Slider::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t op
     drawPicture(renderer, progress_.get(), source, Rect(0, 0, fill, s.height), toWorld, opacity,
                 color);
   }
-  Texture* thumb = !isEnabled() ? thumbDisabled_.get()
-                                : (isHighlighted() ? thumbPressed_.get() : thumb_.get());
+  Texture* thumb =
+      !isEnabled() ? thumbDisabled_.get() : (isHighlighted() ? thumbPressed_.get() : thumb_.get());
   if (thumb) {
     Size t = thumb->contentSize();
-    drawPicture(renderer, thumb, Rect(fill - t.width / 2, (s.height - t.height) / 2, t.width, t.height),
-                toWorld, opacity, color);
+    drawPicture(renderer, thumb,
+                Rect(fill - t.width / 2, (s.height - t.height) / 2, t.width, t.height), toWorld,
+                opacity, color);
   }
 }
 

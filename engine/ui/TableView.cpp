@@ -58,7 +58,8 @@ void TableView::reloadData() {
   starts_.assign(1, 0.f);
   int n = source_ ? std::max(0, source_->numberOfCellsInTableView(this)) : 0;
   for (int i = 0; i < n; ++i)
-    starts_.push_back(starts_.back() + std::max(0.f, source_->tableCellSizeForIndex(this, i).height));
+    starts_.push_back(starts_.back() +
+                      std::max(0.f, source_->tableCellSizeForIndex(this, i).height));
   contentHeight_ = starts_.back();
   container_->setContentSize(Size(viewSize_.width, contentHeight_));
   relayoutCells();
@@ -101,7 +102,8 @@ Vec2 TableView::minContainerOffset() const {
 }
 
 Vec2 TableView::maxContainerOffset() const {
-  if (order_ == TableViewFillOrder::TopDown) return Vec2(0.f, std::max(minContainerOffset().y, 0.f));
+  if (order_ == TableViewFillOrder::TopDown)
+    return Vec2(0.f, std::max(minContainerOffset().y, 0.f));
   return Vec2(0.f, 0.f);
 }
 

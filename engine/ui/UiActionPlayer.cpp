@@ -89,7 +89,8 @@ class UiTimelineAction : public Action {
         w->setScaleY(v.y);
       }
       if (t.rotation.sample(time, f, false)) w->setRotation(f);
-      if (t.opacity.sample(time, f, false)) w->setOpacity(uint8_t(std::clamp(f, 0.f, 255.f) + 0.5f));
+      if (t.opacity.sample(time, f, false))
+        w->setOpacity(uint8_t(std::clamp(f, 0.f, 255.f) + 0.5f));
       if (t.visible.sample(time, b, false)) w->setVisible(b);
     }
   }
@@ -107,11 +108,10 @@ UiActionPlayer& UiActionPlayer::instance() {
 }
 
 void UiActionPlayer::forgetFinished() {
-  running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                [](const Running& r) {
-                                  return r.action->isDone() || !r.action->getTarget();
-                                }),
-                 running_.end());
+  running_.erase(
+      std::remove_if(running_.begin(), running_.end(),
+                     [](const Running& r) { return r.action->isDone() || !r.action->getTarget(); }),
+      running_.end());
 }
 
 bool UiActionPlayer::playAction(const std::string& file, const std::string& name,

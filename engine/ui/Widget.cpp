@@ -65,8 +65,8 @@ bool Widget::claimsTouchAt(const Vec2& world) const {
 
 void Widget::handleTouch(TouchEventType type, const Vec2& world) {
   RefPtr<Widget> keep(this);  // the listener may remove the widget
-  bool highlight = (type == TouchEventType::Began || type == TouchEventType::Moved) &&
-                   hitTest(world);
+  bool highlight =
+      (type == TouchEventType::Began || type == TouchEventType::Moved) && hitTest(world);
   if (highlight != highlighted_) {
     highlighted_ = highlight;
     onHighlightChanged();
@@ -80,16 +80,15 @@ void Widget::handleTouch(TouchEventType type, const Vec2& world) {
 
 void Widget::onTouchEvent(TouchEventType, const Vec2&) {}
 
-void Widget::drawPicture(Renderer& renderer, Texture* texture, const Rect& source,
-                         const Rect& rect, const AffineTransform& toWorld, uint8_t opacity,
-                         const Color3B& color) {
+void Widget::drawPicture(Renderer& renderer, Texture* texture, const Rect& source, const Rect& rect,
+                         const AffineTransform& toWorld, uint8_t opacity, const Color3B& color) {
   if (!texture || rect.size.width <= 0.f || rect.size.height <= 0.f) return;
   if (!texture->backendData()) renderer.prepareTexture(*texture);
   AffineTransform shift;
   shift.tx = rect.origin.x;
   shift.ty = rect.origin.y;
-  renderer.drawTexture(*texture, source, rect.size, toWorld.concat(shift),
-                       Color4B(color, opacity), false, false);
+  renderer.drawTexture(*texture, source, rect.size, toWorld.concat(shift), Color4B(color, opacity),
+                       false, false);
 }
 
 void Widget::drawPicture(Renderer& renderer, Texture* texture, const Rect& rect,

@@ -25,7 +25,9 @@ Widget* topmostClaimer(const Node* node, const Vec2& world) {
 
 }  // namespace
 
-WidgetLayer* WidgetLayer::create() { return static_cast<WidgetLayer*>((new WidgetLayer())->autorelease()); }
+WidgetLayer* WidgetLayer::create() {
+  return static_cast<WidgetLayer*>((new WidgetLayer())->autorelease());
+}
 
 WidgetLayer::WidgetLayer() { setTouchEnabled(true); }
 

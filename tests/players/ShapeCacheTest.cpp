@@ -1,8 +1,7 @@
 // Shape files become Box2D fixtures on bodies of a real world.
 
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>

@@ -22,12 +22,16 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
   TableViewCell* tableCellAtIndex(TableView* table, int idx) override {
     asked.push_back(idx);
     TableViewCell* cell = reuse ? table->dequeueCell() : nullptr;
-    if (cell) ++reused;
-    else cell = TableViewCell::create();
+    if (cell)
+      ++reused;
+    else
+      cell = TableViewCell::create();
     cell->setContentSize(Size(720, kRow));
     return cell;
   }
-  void tableCellTouched(TableView*, TableViewCell* cell) override { tapped.push_back(cell->getIdx()); }
+  void tableCellTouched(TableView*, TableViewCell* cell) override {
+    tapped.push_back(cell->getIdx());
+  }
 
   int count = 60;
   bool reuse = true;

@@ -64,7 +64,7 @@ TEST_F(UiActionTest, StoppingOrRestartingDropsTheEndCallBack) {
   player.playAction(kDialog, "Remove", [&] { ++first; });
   frames(3);
   player.playAction(kDialog, "Remove", [&] { ++second; });  // restart from 0
-  frames(29);  // 0.483 s of the restarted 0.5 s
+  frames(29);                                               // 0.483 s of the restarted 0.5 s
   EXPECT_EQ(second, 0);
   frames(1);
   EXPECT_EQ(first, 0);

@@ -23,10 +23,14 @@ const Vec2 kSliderLeft(160, 740);
 
 const char* name(TouchEventType t) {
   switch (t) {
-    case TouchEventType::Began: return "began";
-    case TouchEventType::Moved: return "moved";
-    case TouchEventType::Ended: return "ended";
-    case TouchEventType::Cancelled: return "cancelled";
+    case TouchEventType::Began:
+      return "began";
+    case TouchEventType::Moved:
+      return "moved";
+    case TouchEventType::Ended:
+      return "ended";
+    case TouchEventType::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
@@ -127,8 +131,8 @@ TEST_F(WidgetTouchTest, ASliderDraggedTo30PercentReportsTheChange) {
   slider->addEventListener([&](Slider* s, SliderEventType type) {
     if (type == SliderEventType::PercentChanged) reported.push_back(s->getPercent());
   });
-  touches().touchBegan(0, kSliderLeft + Vec2(300, 0));  // 75 %
-  touches().touchMoved(0, kSliderLeft + Vec2(120, 0));  // 30 %
+  touches().touchBegan(0, kSliderLeft + Vec2(300, 0));   // 75 %
+  touches().touchMoved(0, kSliderLeft + Vec2(120, 0));   // 30 %
   touches().touchMoved(0, kSliderLeft + Vec2(120, 15));  // same percent: no report
   touches().touchEnded(0, kSliderLeft + Vec2(120, 15));
   EXPECT_EQ(reported, (std::vector<int>{75, 30}));
