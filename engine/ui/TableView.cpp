@@ -165,7 +165,10 @@ void TableView::relayoutCells() {
     TableViewCell* c = source_->tableCellAtIndex(this, i);
     if (!c) continue;
     c->setIdx(i);
-    c->setPosition(0.f, cellBottom(i));
+    // The cell's box covers its row whatever its anchor point.
+    const Size& size = c->getContentSize();
+    const Vec2& anchor = c->getAnchorPoint();
+    c->setPosition(anchor.x * size.width, cellBottom(i) + anchor.y * size.height);
     if (c->getParent()) c->removeFromParent(false);
     container_->addChild(c);
     live_.push_back(c);

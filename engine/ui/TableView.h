@@ -6,6 +6,8 @@
 // the bottom. Dragging scrolls the list, with deceleration after the finger lifts and a bounce
 // back inside the bounds; a touch that lifts without having moved taps the cell under it.
 //
+// A cell is placed so that its box (content size) covers its row, whatever its anchor point.
+//
 // The view takes part in touch dispatch at its touch priority without swallowing, so menus
 // inside its cells still see the touches.
 

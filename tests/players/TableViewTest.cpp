@@ -27,6 +27,7 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
     else
       cell = TableViewCell::create();
     cell->setContentSize(Size(720, kRow));
+    cell->setAnchorPoint(anchor);
     return cell;
   }
   void tableCellTouched(TableView*, TableViewCell* cell) override {
@@ -34,6 +35,7 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
   }
 
   int count = 60;
+  Vec2 anchor;
   bool reuse = true;
   int reused = 0;
   std::vector<int> asked;
@@ -144,4 +146,14 @@ TEST_F(TableViewTest, AShortListSitsAtTheTopAndReloadAsksAgain) {
   rows.count = 0;
   table->reloadData();
   EXPECT_TRUE(table->getLiveCells().empty());
+}
+
+TEST_F(TableViewTest, ACentredCellStillCoversItsRow) {
+  rows.count = 3;
+  rows.anchor = Vec2(0.5f, 0.5f);
+  table->reloadData();
+  table->setContentOffset(table->minContainerOffset());
+  TableViewCell* first = table->cellAtIndex(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->convertToWorldSpace(Vec2(0, kRow)), Vec2(0, 100 + kViewHeight));
 }
