@@ -13,7 +13,9 @@ JsonFields::JsonFields(std::string what, std::string file)
     : what_(std::move(what)), file_(std::move(file)) {}
 
 bool JsonFields::parse(const std::string& text, rapidjson::Document& doc) {
-  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+  // Iterative parsing: a deeply nested file cannot exhaust the stack.
+  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
+                              rapidjson::kParseIterativeFlag;
   doc.Parse<kFlags>(text.c_str(), text.size());
   if (doc.HasParseError()) {
     fail("offset " + std::to_string(doc.GetErrorOffset()),

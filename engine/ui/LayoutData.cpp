@@ -120,8 +120,14 @@ void readKindFields(JsonFields& f, const Value& v, const std::string& place, Wid
   }
 }
 
+constexpr int kMaxDepth = 64;  // far beyond any screen; keeps the recursion bounded
+
 void readWidget(JsonFields& f, const Value& v, const std::string& place, bool isRoot,
-                WidgetData& w) {
+                WidgetData& w, int depth = 0) {
+  if (depth > kMaxDepth) {
+    f.fail(place, "widgets nested more than " + std::to_string(kMaxDepth) + " deep");
+    return;
+  }
   if (!v.IsObject()) {
     f.fail(place, "expected a widget object");
     return;
@@ -164,7 +170,8 @@ void readWidget(JsonFields& f, const Value& v, const std::string& place, bool is
     std::string base = JsonFields::at(place, "children");
     for (rapidjson::SizeType i = 0; i < children->Size() && !f.failed(); ++i) {
       w.children.emplace_back();
-      readWidget(f, (*children)[i], JsonFields::at(base, i), false, w.children.back());
+      readWidget(f, (*children)[i], JsonFields::at(base, i), false, w.children.back(),
+                 depth + 1);
     }
   }
 }

@@ -216,3 +216,23 @@ TEST(MalformedFiles, SmallFaultsOfEachFormat) {
     EXPECT_TRUE(log.has({"box2d/x.plist", s[1]})) << s[1];
   }
 }
+
+TEST(LayoutFormat, HandWrittenFilesMayHoldCommentsAndTrailingCommas) {
+  LayoutData layout;
+  EXPECT_TRUE(parseLayout(R"({"type": "layout", /* the root */ "root": {"kind": "panel",
+      "children": [{"kind": "image", "name": "a"},],},})",
+                          "UI/x.ExportJson", layout));
+  EXPECT_EQ(layout.root.children.size(), 1u);
+}
+
+TEST(LayoutFormat, NestingBeyondSixtyFourLevelsIsRefused) {
+  std::string text = R"({"type": "layout", "root": )";
+  for (int i = 0; i < 70; ++i) text += R"({"kind": "widget", "children": [)";
+  text += R"({"kind": "widget"})";
+  for (int i = 0; i < 70; ++i) text += "]}";
+  text += "}";
+  LogCapture log;
+  LayoutData layout;
+  EXPECT_FALSE(parseLayout(text, "UI/deep.ExportJson", layout));
+  EXPECT_TRUE(log.has({"UI/deep.ExportJson", "nested"}));
+}
