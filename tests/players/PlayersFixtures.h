@@ -83,10 +83,21 @@ class PlayersTest : public ::testing::Test {
     engine::TextureCache::instance().removeAllTextures();
     engine::FileUtils::instance().setSearchPaths({});
   }
-  /// Writes a plain w x h picture under the content path `relative`.
-  void picture(const std::string& relative, int w, int h) {
-    std::vector<unsigned char> rgba(size_t(w) * size_t(h) * 4, 200);
+  /// Writes a plain w x h picture of one colour under the content path `relative`.
+  void picture(const std::string& relative, int w, int h,
+               engine::Color4B colour = engine::Color4B(200, 200, 200, 255)) {
+    std::vector<unsigned char> rgba(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = colour.r;
+      rgba[i + 1] = colour.g;
+      rgba[i + 2] = colour.b;
+      rgba[i + 3] = colour.a;
+    }
     ASSERT_TRUE(engine::writePNG(pictures_.file(relative), w, h, rgba.data()));
+  }
+  /// Writes a file under the content path `relative`.
+  void contentFile(const std::string& relative, const std::string& text) {
+    ASSERT_TRUE(testsupport::writeFile(pictures_.file(relative), text));
   }
   /// Runs n frames of 1/60 s.
   void frames(int n) {
