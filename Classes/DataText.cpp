@@ -1,7 +1,7 @@
 #include "DataText.h"
 
 #include <cctype>
-#include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 
@@ -32,9 +32,9 @@ int leadingInt(const std::string& text) {
 float leadingFloat(const std::string& text) {
   const char* begin = text.c_str();
   char* end = nullptr;
-  errno = 0;
   float v = std::strtof(begin, &end);
-  if (end == begin) return 0.f;
+  // "nan", "inf" and numbers beyond float would put a map button nowhere: read them as 0.
+  if (end == begin || !std::isfinite(v)) return 0.f;
   return v;
 }
 

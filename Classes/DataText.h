@@ -11,7 +11,8 @@ namespace datatext {
 /// are no digits; clamped to the int32 range.
 int leadingInt(const std::string& text);
 
-/// As much of a floating-point number as leads `text`; 0 when nothing does.
+/// As much of a floating-point number as leads `text`; 0 when nothing does or when it is not
+/// finite.
 float leadingFloat(const std::string& text);
 
 /// `pattern` with every "%d" (or "%i") replaced by `value` and "%%" by "%"; any other '%' stays

@@ -73,12 +73,17 @@ bool SoundControl::InitSoundParam() {
   return true;
 }
 
-const SOUNDPARAM* SoundControl::useNameFindPath(const std::string& name, int64_t time) {
+SOUNDPARAM* SoundControl::findOpenEntry(const std::string& name) {
   for (SOUNDPARAM& p : table) {
-    if (p.open && p.name == name) {
-      if (time != 0) p.lastPlay = time;
-      return &p;
-    }
+    if (p.open && p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+const SOUNDPARAM* SoundControl::useNameFindPath(const std::string& name, int64_t time) {
+  if (SOUNDPARAM* p = findOpenEntry(name)) {
+    if (time != 0) p->lastPlay = time;
+    return p;
   }
   // An unknown name plays the table's second entry; a table too short for that plays nothing.
   return table.size() >= 2 ? &table[1] : nullptr;
@@ -86,6 +91,7 @@ const SOUNDPARAM* SoundControl::useNameFindPath(const std::string& name, int64_t
 
 void SoundControl::playEffect(const std::string& name) {
   if (!isMusicOn) return;
+  if (!findOpenEntry(name)) engine::reportContentMiss("sound", name);
   if (!useNameFindPath(name, 0)) return;
   const int64_t now = getCurrentTime();
   const std::string path = useNameFindPath(name, now)->path;
@@ -110,6 +116,7 @@ void SoundControl::upPlayEffect() {
 
 void SoundControl::playBackgroundMusic(const std::string& name, bool loop) {
   if (!isSoundOn) return;
+  if (!findOpenEntry(name)) engine::reportContentMiss("sound", name);
   const SOUNDPARAM* entry = useNameFindPath(name, 0);
   if (!entry || entry->path.empty()) return;
   musicName = name;

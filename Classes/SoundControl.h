@@ -33,7 +33,8 @@ class SoundControl : public engine::Ref {
   /// Reads "sound/sound.json"; a missing or malformed file changes nothing (one log line).
   bool InitSoundParam();
 
-  /// Plays an effect by name while effects are on (see the class comment for the limits).
+  /// Plays an effect by name while effects are on (see the class comment for the limits). A
+  /// name without an open entry is reported as a missing "sound".
   void playEffect(const std::string& name);
   /// The queued-effect pump, run every frame.
   void upPlayEffect();
@@ -69,6 +70,7 @@ class SoundControl : public engine::Ref {
  private:
   SoundControl();
   engine::AudioEngine& audio() const;
+  SOUNDPARAM* findOpenEntry(const std::string& name);
 
   std::string musicName = "bgm";
   int64_t lastQueuedPlay = 0;

@@ -36,7 +36,6 @@ DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options
   engine::SettingsStore::instance().open(storePath_);
 
   srand48(options_.hasSeed ? options_.seed : long(std::time(nullptr)));
-  engine::AudioEngine::initDevice(options_.silent || options_.backend != engine::Backend::Window);
 }
 
 DesktopSession::~DesktopSession() {
@@ -57,6 +56,7 @@ int DesktopSession::run(engine::Application& app) {
   run.frameSize = options_.frameSize;
   run.frames = options_.frames;
   run.screenshot = options_.screenshot;
+  run.silent = options_.silent;
   std::string error;
   int status = engine::run(app, run, error);
   if (status == engine::kRunNoDisplay) {

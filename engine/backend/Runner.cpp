@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/backend/NullRenderer.h"
 #include "engine/backend/OffscreenRenderer.h"
 #include "engine/backend/WindowRenderer.h"
@@ -183,6 +184,7 @@ int run(Application& app, const RunOptions& options, std::string& error) {
     renderer = std::make_unique<NullRenderer>();
   }
   director.setRenderer(renderer.get());
+  AudioEngine::initDevice(options.silent || options.backend != Backend::Window);
 
   int status = kRunOk;
   if (!app.applicationDidFinishLaunching()) {

@@ -28,12 +28,15 @@ struct RunOptions {
   /// Saved after the last frame when not empty (off-screen only).
   std::string screenshot;
   std::string title = "bubblejar";
+  /// No sound even with a window (off-screen and null runs are always silent).
+  bool silent = false;
 };
 
 /// Exit statuses of run().
 enum RunResult { kRunOk = 0, kRunNoDisplay = 1, kRunFailed = 2 };
 
-/// Runs the application as the options say. With no display available for a window, logs
+/// Runs the application as the options say; opens the audio device once the renderer is up.
+/// With no display available for a window, logs
 /// nothing and returns kRunNoDisplay with SDL's reason in `error`, so the caller can say it in
 /// its own words.
 int run(Application& app, const RunOptions& options, std::string& error);

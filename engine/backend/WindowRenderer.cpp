@@ -17,12 +17,45 @@ void fitToDesktop(int& w, int& h) {
   h = std::max(1, int(std::lround(float(h) * scale)));
 }
 
+// SDL falls back to drivers that draw nowhere ("offscreen", "dummy") when there is no
+// display; a window there would run unseen. Asking for one explicitly (SDL_VIDEODRIVER) is
+// fine: tests do.
+bool noDisplay(std::string& error) {
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested && *requested) return false;
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return true;
+  }
+#endif
+  return false;
+}
+
+bool drawsNowhere(std::string& error) {
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested && *requested) return false;
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy") {
+    error = "SDL found only its \"" + driver + "\" video driver";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowRenderer> WindowRenderer::create(const std::string& title, Size windowSize,
                                                        Size design, std::string& error) {
+  if (noDisplay(error)) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  if (drawsNowhere(error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   int w = std::max(1, int(windowSize.width)), h = std::max(1, int(windowSize.height));

@@ -77,10 +77,13 @@ Vec2 parentToWorld(float x, float y) {
 TEST_F(DemoSceneTest, NestedSpritesFollowRotationAndScaleOfTheirParents) {
   EXPECT_THAT(at({500, 700}), IsRGB(250, 140, 20));          // the parent over its z -1 child
   EXPECT_THAT(at(parentToWorld(180, 80)), IsRGB(130, 40, 170));  // the child's centre
-  // The child's own 45-degree turn and 0.5 scale: its 40-point square is a diamond of
-  // half-diagonal 0.5 * 1.2 * 20 * sqrt(2) = 17 points; 14 points straight up is inside.
+  // The child turns 45 more degrees (75 in all) and has half-sides of 0.5 * 1.2 * 20 = 12
+  // points: one of its corners points 30 degrees below the +x axis, 17 points out. Along that
+  // line 15 points are inside only if both turns were applied clockwise; 20 are outside.
   Vec2 c = parentToWorld(180, 80);
-  EXPECT_THAT(at({c.x, c.y + 14}), IsRGB(130, 40, 170));
+  Vec2 corner(std::cos(-30 * kPi / 180), std::sin(-30 * kPi / 180));
+  EXPECT_THAT(at(c + corner * 15), IsRGB(130, 40, 170));
+  EXPECT_THAT(at(c + corner * 20), IsRGB(250, 140, 20));
 }
 
 TEST_F(DemoSceneTest, NegativeZChildShowsOnlyBesideItsParentAndClockwiseIsClockwise) {

@@ -14,8 +14,6 @@ using coretest::CountedLayer;
 
 namespace {
 
-class DirectorTest : public coretest::CoreTest {};
-
 /// A scene that notes when it enters and leaves the stage.
 class NotingScene : public Scene {
  public:
@@ -40,8 +38,12 @@ class NotingScene : public Scene {
   std::string name_;
 };
 
+class DirectorTest : public coretest::CoreTest {
+ protected:
+  std::vector<std::string> log;  // outlives the scenes, which the fixture ends in TearDown
+};
+
 TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheEndOfTheFrame) {
-  std::vector<std::string> log;
   director.reset();
   director.setRenderer(&renderer);
   NotingScene* first = NotingScene::create(&log, "first");
@@ -75,9 +77,9 @@ TEST_F(DirectorTest, ReplaceSceneBetweenFramesWaitsForTheEndOfTheNextFrame) {
 }
 
 TEST_F(DirectorTest, TheLastReplacementAskedForInAFrameWins) {
-  Scene* a = Scene::create();
+  RefPtr<Scene> a = Scene::create();  // kept, to look at it after the frame
   Scene* b = Scene::create();
-  director.replaceScene(a);
+  director.replaceScene(a.get());
   director.replaceScene(b);
   frames(1);
   EXPECT_EQ(director.getRunningScene(), b);

@@ -7,6 +7,7 @@
 #include "UserData.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Log.h"
 
 namespace {
 
@@ -93,6 +94,15 @@ TEST_F(SoundControlTest, NamesResolveToOpenEntriesOrToTheSecondEntry) {
   EXPECT_EQ(s->useNameFindPath("switch", 0)->path, "sound/btn.mp3");   // "open": 1
   EXPECT_EQ(s->useNameFindPath("nope", 0)->path, "sound/btn.mp3");
   EXPECT_EQ(s->useNameFindPath("shoot", 4321)->lastPlay, 4321);
+}
+
+TEST_F(SoundControlTest, ANameWithoutAnOpenEntryPlaysTheSecondEntryAndIsReported) {
+  sound()->playEffect("wallhit");
+  ASSERT_EQ(audio.effects.size(), 1u);
+  EXPECT_EQ(audio.effects[0].first, "sound/btn.mp3");
+  ASSERT_EQ(engine::contentMisses().size(), 1u);
+  EXPECT_EQ(engine::contentMisses()[0].kind, "sound");
+  EXPECT_EQ(engine::contentMisses()[0].name, "wallhit");
 }
 
 TEST_F(SoundControlTest, WithFewerThanTwoEntriesAnUnknownNamePlaysNothing) {
