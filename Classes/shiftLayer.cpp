@@ -21,9 +21,9 @@ shiftLayer* shiftLayer::create(atlasMapLayer* layer) {
 void shiftLayer::bandFor(float visibleWidth, float visibleHeight, bool showAds, int& low,
                          int& high) {
   bool tall = visibleWidth > 0.f && visibleHeight / visibleWidth > 1.4f;
-  float k = tall ? (showAds ? 0.55f : 0.5f) : (showAds ? 0.65f : 0.6f);
-  high = static_cast<int>(visibleHeight * k + 30.f);
-  low = static_cast<int>(visibleHeight * k - 30.f);
+  double k = tall ? (showAds ? 0.55 : 0.5) : (showAds ? 0.65 : 0.6);
+  high = static_cast<int>(visibleHeight * k + 30.0);
+  low = static_cast<int>(visibleHeight * k - 30.0);
 }
 
 bool shiftLayer::init(atlasMapLayer* layer) {
