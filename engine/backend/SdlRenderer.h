@@ -32,10 +32,8 @@ class SdlRenderer : public Renderer {
   /// Batches (geometry submissions) and quads of the last frame.
   int lastFrameBatches() const { return lastBatches_; }
   int lastFrameQuads() const { return lastQuads_; }
-  /// Where the design area lies on the target, in target pixels (origin top-left).
-  SDL_FRect designArea() const { return area_; }
-  /// Target pixels to design points (for input).
-  Vec2 pixelToDesign(float px, float py) const;
+  /// Where the design area lies on the target now, in target pixels (origin top-left).
+  SDL_FRect designArea() const;
 
  protected:
   /// `letterbox`: keep the design aspect (black bars) instead of stretching to the target.
@@ -43,11 +41,13 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
   /// Ends this renderer's life early (the base destructor then has nothing left to do).
   void destroyRenderer();
+  /// How textures are sampled when scaled: the window smooths, the off-screen target samples
+  /// the nearest pixel (exact, and the same result on every machine).
+  virtual SDL_ScaleMode textureScaleMode() const { return SDL_ScaleModeNearest; }
   /// Called at the end of the frame once everything is submitted.
   virtual void present() {}
 
  private:
-  void layoutDesignArea();
   void flushBatch();
   void addQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                const Color4B& color);
