@@ -66,6 +66,27 @@ TEST_F(AimLineTest, AFireballShowsNoBounce) {
   EXPECT_EQ(shown(), "oooooooooooooo.......");
 }
 
+TEST_F(AimLineTest, ABubbleAtTheShootingPositionLeavesNoDot) {
+  // Hang a bubble in the cell nearest the shooting position, as the field builder does.
+  engine::Vec2 at = field()->getReadyPos(1);
+  auto rc = field()->GetByPosRowCol(at.x, at.y);
+  LEVELDATA entry;
+  entry.key = "r";
+  entry.x = static_cast<int>(rc.first);
+  entry.y = static_cast<int>(rc.second);
+  GameBubble* b = GameBubble::create(entry, field());
+  b->initBody(field()->getWorld(), field()->groundBody, RowCol{entry.x, entry.y}, true, 2);
+  field()->fieldLayer->addChild(b, atlasMapLayer::kFieldBubbleZ);
+  field()->bubbleGrid[entry.x][entry.y] = b;
+  b->setRowColIndex(entry.x, entry.y);
+  field()->fieldBubbles.push_back(b);
+  ASSERT_LT(field()->getPosByRowAndCol(entry.x, entry.y).distance(at), 51.5f);
+
+  holdAt(90.f);
+  EXPECT_TRUE(field()->getShootLine()->getDrawing());
+  EXPECT_EQ(shown(), ".....................");
+}
+
 TEST_F(AimLineTest, ADotNearTheLeftWallIsMirroredAtEighteen) {
   EXPECT_FLOAT_EQ(shootLineContainer::foldX(10.f), 26.f);
   EXPECT_FLOAT_EQ(shootLineContainer::foldX(710.f), 694.f);
