@@ -12,6 +12,10 @@ class AudioEngine {
   /// Chooses the device backend (SDL_mixer) or the silent one; called by the platform runner.
   /// Returns false when it fell back to silence.
   static bool initDevice(bool silent);
+  /// Stops everything and closes the device; instance() is the silent engine afterwards.
+  static void shutdown();
+  /// True for the silent engine.
+  virtual bool isSilent() const = 0;
 
   virtual ~AudioEngine() = default;
   /// Returns an id for stopping the effect (0 when nothing plays).

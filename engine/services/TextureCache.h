@@ -1,5 +1,7 @@
 #pragma once
-// Decoded pictures by path, shared by every sprite that shows them.
+// Decoded pictures by path, shared by every sprite that shows them. Pictures are decoded when
+// they are loaded, whatever the renderer (the game's arithmetic uses their pixel sizes even
+// when nothing is drawn); renderers upload the pixels when they first draw a texture.
 
 #include <string>
 
@@ -13,6 +15,10 @@ class TextureCache {
   /// The texture of the picture (loaded on first use), or nullptr when it cannot be read (the
   /// miss is reported as a "picture").
   Texture* addImage(const std::string& path);
+  /// Caches a picture made in code under `key` (RGBA bytes, row by row from the top), replacing
+  /// any texture cached under that key. Returns nullptr when the size is not positive.
+  Texture* addImageFromRGBA(const std::string& key, int width, int height,
+                            const unsigned char* rgba);
   /// The cached texture, or nullptr, without loading.
   Texture* textureForKey(const std::string& path) const;
   bool contains(const std::string& path) const;

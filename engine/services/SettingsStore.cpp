@@ -1,0 +1,341 @@
+#include "engine/services/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "engine/services/Log.h"
+
+namespace engine {
+namespace {
+
+// One row of the store: the kind of value tells how it was written; reading with another
+// getter converts where that makes sense.
+struct Value {
+  char kind = 's';  // 'b' bool, 'i' integer, 'f' float, 's' string
+  double number = 0.0;
+  std::string text;
+};
+
+Value boolValue(bool v) { return {'b', v ? 1.0 : 0.0, {}}; }
+Value intValue(int v) { return {'i', double(v), {}}; }
+Value floatValue(float v) { return {'f', double(v), {}}; }
+Value stringValue(const std::string& v) { return {'s', 0.0, v}; }
+
+double asNumber(const Value& v) {
+  return v.kind == 's' ? std::strtod(v.text.c_str(), nullptr) : v.number;
+}
+
+std::string asText(const Value& v) {
+  if (v.kind == 's') return v.text;
+  char buffer[64];
+  if (v.kind == 'f') {
+    std::snprintf(buffer, sizeof buffer, "%g", v.number);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(v.number));
+  }
+  return buffer;
+}
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " value)";
+
+}  // namespace
+
+struct SettingsStore::Impl {
+  sqlite3* db = nullptr;
+  std::map<std::string, Value> values;
+  // Writes since the last commit; an empty optional is a removal.
+  std::map<std::string, std::optional<Value>> staged;
+
+  int exec(const char* sql, std::string* error = nullptr) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return rc;
+  }
+
+  void closeDb() {
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  /// Opens the file and reads every row into `values`; returns the SQLite result code. On
+  /// failure the database is closed and `error` says why.
+  int openAndLoad(const std::string& path, std::string& error);
+  int quickCheck(std::string& error);
+  int loadRows(std::string& error);
+  bool commitStaged(std::string& error);
+};
+
+int SettingsStore::Impl::openAndLoad(const std::string& path, std::string& error) {
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    rc = exec("PRAGMA journal_mode=WAL", &error);
+  } else {
+    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  }
+  if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=FULL", &error);
+  if (rc == SQLITE_OK) rc = quickCheck(error);
+  if (rc == SQLITE_OK) rc = exec(kSchema, &error);
+  if (rc == SQLITE_OK) rc = loadRows(error);
+  if (rc != SQLITE_OK) closeDb();
+  return rc;
+}
+
+// quick_check reads every page: a truncated or overwritten file fails here rather than at some
+// later read.
+int SettingsStore::Impl::quickCheck(std::string& error) {
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* verdict = sqlite3_column_text(check, 0);
+      std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+      rc = text == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+      if (rc != SQLITE_OK) error = "integrity check: " + text;
+    }
+  }
+  if (rc != SQLITE_OK && error.empty()) error = sqlite3_errmsg(db);
+  sqlite3_finalize(check);
+  return rc;
+}
+
+int SettingsStore::Impl::loadRows(std::string& error) {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &select, nullptr);
+  if (rc != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return rc;
+  }
+  std::map<std::string, Value> loaded;
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(select, 0);
+    const unsigned char* kind = sqlite3_column_text(select, 1);
+    if (!key || !kind) continue;
+    Value v;
+    v.kind = static_cast<char>(kind[0]);
+    if (v.kind == 's') {
+      const unsigned char* text = sqlite3_column_text(select, 2);
+      v.text = text ? reinterpret_cast<const char*>(text) : "";
+    } else {
+      v.number = sqlite3_column_double(select, 2);
+    }
+    loaded[reinterpret_cast<const char*>(key)] = v;
+  }
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) return rc;
+  values.swap(loaded);
+  return SQLITE_OK;
+}
+
+bool SettingsStore::Impl::commitStaged(std::string& error) {
+  if (exec("BEGIN IMMEDIATE", &error) != SQLITE_OK) return false;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3)", -1,
+                               &upsert, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &remove,
+                               nullptr) == SQLITE_OK;
+  for (auto it = staged.begin(); ok && it != staged.end(); ++it) {
+    sqlite3_stmt* stmt = it->second ? upsert : remove;
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
+    if (it->second) {
+      const Value& v = *it->second;
+      char kind[2] = {v.kind, 0};
+      sqlite3_bind_text(stmt, 2, kind, -1, SQLITE_TRANSIENT);
+      if (v.kind == 's') {
+        sqlite3_bind_text(stmt, 3, v.text.c_str(), -1, SQLITE_TRANSIENT);
+      } else if (v.kind == 'f') {
+        sqlite3_bind_double(stmt, 3, v.number);
+      } else {
+        sqlite3_bind_int64(stmt, 3, static_cast<sqlite3_int64>(v.number));
+      }
+    }
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+  }
+  if (!ok) error = sqlite3_errmsg(db);
+  sqlite3_finalize(upsert);
+  sqlite3_finalize(remove);
+  if (ok && exec("COMMIT", &error) == SQLITE_OK) return true;
+  exec("ROLLBACK");
+  return false;
+}
+
+SettingsStore& SettingsStore::instance() {
+  static SettingsStore store;
+  return store;
+}
+
+SettingsStore::SettingsStore() : impl_(new Impl) {}
+
+SettingsStore::~SettingsStore() {
+  close();
+  delete impl_;
+}
+
+namespace {
+
+// Moves the unreadable store (and its journal files) out of the way, keeping it for
+// inspection. Returns where it went, or "" when it could not be moved.
+std::string setAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string base = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string target = base;
+  for (int n = 1; fs::exists(target); ++n) target = base + "-" + std::to_string(n);
+  std::error_code ec;
+  fs::rename(path, target, ec);
+  if (ec) return "";
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (fs::exists(path + suffix)) fs::rename(path + suffix, target + suffix, ec);
+  }
+  return target;
+}
+
+// Failures that mean the file is not a readable store (as opposed to a folder we may not
+// write to, or a store locked by another process, where moving it aside would be wrong).
+bool isDamage(int code) {
+  int primary = code & 0xff;
+  return code == SQLITE_IOERR_SHORT_READ || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
+         primary == SQLITE_FORMAT || primary == SQLITE_MISMATCH;
+}
+
+}  // namespace
+
+bool SettingsStore::open(const std::string& filePath) {
+  if (impl_->db) close();
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(filePath).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+  std::string error;
+  int code = impl_->openAndLoad(filePath, error);
+  if (code != SQLITE_OK && isDamage(code)) {
+    std::string aside = setAside(filePath);
+    if (aside.empty()) {
+      log("settings: store \"%s\" is unreadable (%s) and cannot be moved aside; values are "
+          "kept in memory only", filePath.c_str(), error.c_str());
+      return false;
+    }
+    log("settings: store \"%s\" is unreadable (%s); moved aside to \"%s\", starting empty",
+        filePath.c_str(), error.c_str(), aside.c_str());
+    code = impl_->openAndLoad(filePath, error);
+  }
+  if (code != SQLITE_OK) {
+    log("settings: cannot open store \"%s\" (%s); values are kept in memory only",
+        filePath.c_str(), error.c_str());
+    return false;
+  }
+  // Values set before opening belong to this session: they stay, staged for the next flush.
+  for (const auto& entry : impl_->staged) {
+    if (entry.second) {
+      impl_->values[entry.first] = *entry.second;
+    } else {
+      impl_->values.erase(entry.first);
+    }
+  }
+  path_ = filePath;
+  return true;
+}
+
+void SettingsStore::close() {
+  if (impl_->db) {
+    flush();
+    impl_->closeDb();
+  }
+  impl_->values.clear();
+  impl_->staged.clear();
+  path_.clear();
+}
+
+bool SettingsStore::flush() {
+  if (!impl_->db || impl_->staged.empty()) return true;
+  std::string error;
+  if (!impl_->commitStaged(error)) {
+    log("settings: commit to \"%s\" failed (%s); the writes stay staged", path_.c_str(),
+        error.c_str());
+    return false;
+  }
+  impl_->staged.clear();
+  return true;
+}
+
+namespace {
+template <class Map>
+const Value* find(const Map& values, const std::string& key) {
+  auto it = values.find(key);
+  return it == values.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
+  const Value* v = find(impl_->values, key);
+  if (!v) return defaultValue;
+  if (v->kind == 's') return v->text == "true" || std::atoi(v->text.c_str()) != 0;
+  return v->number != 0.0;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
+  const Value* v = find(impl_->values, key);
+  return v ? static_cast<int>(asNumber(*v)) : defaultValue;
+}
+
+float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
+  const Value* v = find(impl_->values, key);
+  return v ? static_cast<float>(asNumber(*v)) : defaultValue;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key,
+                                           const std::string& defaultValue) {
+  const Value* v = find(impl_->values, key);
+  return v ? asText(*v) : defaultValue;
+}
+
+bool SettingsStore::hasKey(const std::string& key) { return find(impl_->values, key) != nullptr; }
+
+namespace {
+void stage(std::map<std::string, Value>& values,
+           std::map<std::string, std::optional<Value>>& staged, const std::string& key,
+           const Value& v) {
+  values[key] = v;
+  staged[key] = v;
+}
+}  // namespace
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+  stage(impl_->values, impl_->staged, key, boolValue(value));
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+  stage(impl_->values, impl_->staged, key, intValue(value));
+}
+
+void SettingsStore::setFloatForKey(const std::string& key, float value) {
+  stage(impl_->values, impl_->staged, key, floatValue(value));
+}
+
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+  stage(impl_->values, impl_->staged, key, stringValue(value));
+}
+
+void SettingsStore::removeKey(const std::string& key) {
+  impl_->values.erase(key);
+  impl_->staged[key] = std::nullopt;
+}
+
+}  // namespace engine

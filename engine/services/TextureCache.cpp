@@ -1,0 +1,109 @@
+#include "engine/services/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <map>
+
+#include "engine/backend/TexturePixels.h"
+#include "engine/core/Texture.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+struct TextureCache::Impl {
+  // Keyed by the resolved file path, so that two spellings of one file share a texture.
+  std::map<std::string, Texture*> textures;
+
+  void put(const std::string& key, Texture* texture) {
+    auto it = textures.find(key);
+    if (it != textures.end()) it->second->release();
+    textures[key] = texture;
+  }
+};
+
+TextureCache& TextureCache::instance() {
+  static TextureCache cache;
+  return cache;
+}
+
+TextureCache::TextureCache() : impl_(new Impl) {}
+
+TextureCache::~TextureCache() {
+  removeAllTextures();
+  delete impl_;
+}
+
+namespace {
+std::string cacheKey(const std::string& path) {
+  std::string full = FileUtils::instance().fullPathForFilename(path);
+  return full.empty() ? path : full;
+}
+}  // namespace
+
+Texture* TextureCache::addImage(const std::string& path) {
+  std::string full = FileUtils::instance().fullPathForFilename(path);
+  if (full.empty()) {
+    reportContentMiss("picture", path);
+    return nullptr;
+  }
+  auto it = impl_->textures.find(full);
+  if (it != impl_->textures.end()) return it->second;
+
+  SDL_Surface* surface = toRGBA32(IMG_Load(full.c_str()));
+  if (!surface) {
+    log("texture: cannot decode \"%s\" (%s)", full.c_str(), IMG_GetError());
+    reportContentMiss("picture", path);
+    return nullptr;
+  }
+  auto* texture = new Texture(path, surface->w, surface->h);
+  texture->setBackendData(std::make_unique<TexturePixels>(surface));
+  impl_->put(full, texture);
+  return texture;
+}
+
+Texture* TextureCache::addImageFromRGBA(const std::string& key, int width, int height,
+                                        const unsigned char* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch,
+                rgba + size_t(y) * size_t(width) * 4, size_t(width) * 4);
+  }
+  auto* texture = new Texture(key, width, height);
+  texture->setBackendData(std::make_unique<TexturePixels>(surface));
+  impl_->put(key, texture);
+  return texture;
+}
+
+Texture* TextureCache::textureForKey(const std::string& path) const {
+  auto it = impl_->textures.find(cacheKey(path));
+  if (it == impl_->textures.end()) it = impl_->textures.find(path);
+  return it == impl_->textures.end() ? nullptr : it->second;
+}
+
+bool TextureCache::contains(const std::string& path) const { return textureForKey(path) != nullptr; }
+
+void TextureCache::removeAllTextures() {
+  std::map<std::string, Texture*> dropped;
+  dropped.swap(impl_->textures);
+  for (auto& entry : dropped) entry.second->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+    if (it->second->referenceCount() == 1) {
+      it->second->release();
+      it = impl_->textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+int TextureCache::count() const { return static_cast<int>(impl_->textures.size()); }
+
+}  // namespace engine

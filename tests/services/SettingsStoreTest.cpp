@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/services/Log.h"
+#include "engine/services/SettingsStore.h"
+#include "support/TestSupport.h"
+
+using engine::SettingsStore;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+  }
+  void TearDown() override {
+    store().close();
+    engine::setLogSink(nullptr);
+  }
+
+  SettingsStore& store() { return SettingsStore::instance(); }
+  std::string path() const { return dir_.file("profile/settings.db"); }
+  void reopen() {
+    store().close();
+    ASSERT_TRUE(store().open(path()));
+  }
+  std::vector<std::string> setAsideFiles() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(fs::path(path()).parent_path())) {
+      if (e.path().filename().string().find("settings.db.corrupt-") == 0) {
+        found.push_back(e.path().string());
+      }
+    }
+    return found;
+  }
+  bool logged(const std::string& part) const {
+    for (const std::string& l : logLines_) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  TempDir dir_;
+  std::vector<std::string> logLines_;
+};
+
+TEST_F(SettingsStoreTest, EveryKindOfValueSurvivesAReopen) {
+  ASSERT_TRUE(store().open(path()));
+  store().setBoolForKey("FIRST_TIME_VALUE", true);
+  store().setIntegerForKey("HAVE_RATE_LEVEL", -12);
+  store().setFloatForKey("SOUND_VOLUME_PERCENT", 0.1f);
+  store().setStringForKey("USER_GOLD", "MTIz");
+  store().setStringForKey("empty", "");
+  ASSERT_TRUE(store().flush());
+  reopen();
+  EXPECT_TRUE(store().getBoolForKey("FIRST_TIME_VALUE"));
+  EXPECT_EQ(store().getIntegerForKey("HAVE_RATE_LEVEL", 6), -12);
+  EXPECT_EQ(store().getFloatForKey("SOUND_VOLUME_PERCENT"), 0.1f);
+  EXPECT_EQ(store().getStringForKey("USER_GOLD"), "MTIz");
+  EXPECT_TRUE(store().hasKey("empty"));
+  EXPECT_EQ(store().getStringForKey("empty", "default"), "");
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysReadAsTheirDefaults) {
+  ASSERT_TRUE(store().open(path()));
+  EXPECT_FALSE(store().hasKey("AD_FREE"));
+  EXPECT_TRUE(store().getBoolForKey("SOUND_ON", true));
+  EXPECT_EQ(store().getIntegerForKey("HAVE_RATE_LEVEL", 6), 6);
+  EXPECT_EQ(store().getFloatForKey("x", 2.5f), 2.5f);
+  EXPECT_EQ(store().getStringForKey("UNLOCK_LEVEL", "1"), "1");
+}
+
+TEST_F(SettingsStoreTest, WritesAreSeenAtOnceButStoredOnlyByFlush) {
+  ASSERT_TRUE(store().open(path()));
+  store().setIntegerForKey("kept", 1);
+  store().flush();
+  store().setIntegerForKey("kept", 2);
+  store().setIntegerForKey("staged", 3);
+  EXPECT_EQ(store().getIntegerForKey("kept"), 2);
+
+  // Another connection sees only the committed state.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key='kept'", -1, &q,
+                               nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(q, 0), 1);
+  sqlite3_finalize(q);
+  sqlite3_close(other);
+}
+
+TEST_F(SettingsStoreTest, RemovedKeyStaysRemovedAfterReopen) {
+  ASSERT_TRUE(store().open(path()));
+  store().setBoolForKey("HAVE_RATE", true);
+  store().flush();
+  store().removeKey("HAVE_RATE");
+  store().flush();
+  reopen();
+  EXPECT_FALSE(store().hasKey("HAVE_RATE"));
+}
+
+TEST_F(SettingsStoreTest, UsesAWriteAheadJournal) {
+  ASSERT_TRUE(store().open(path()));
+  store().setIntegerForKey("a", 1);
+  store().flush();
+  EXPECT_TRUE(fs::exists(path() + "-wal"));
+}
+
+TEST_F(SettingsStoreTest, ValuesSetBeforeOpeningAreKeptAndStored) {
+  store().setIntegerForKey("early", 7);
+  ASSERT_TRUE(store().open(path()));
+  EXPECT_EQ(store().getIntegerForKey("early"), 7);
+  store().flush();
+  reopen();
+  EXPECT_EQ(store().getIntegerForKey("early"), 7);
+}
+
+// The child commits one pair of keys per flush and reports each commit through a pipe; it is
+// killed without warning while it keeps writing. Every reported commit must be there, and no
+// flush may be half there.
+TEST_F(SettingsStoreTest, KillingTheProcessLosesNoCommittedValue) {
+  store().close();
+  fs::create_directories(fs::path(path()).parent_path());
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    SettingsStore& s = SettingsStore::instance();
+    if (!s.open(path())) _exit(2);
+    for (int i = 0;; ++i) {
+      s.setIntegerForKey("a_" + std::to_string(i), i);
+      s.setStringForKey("b_" + std::to_string(i), std::string(300, char('a' + i % 26)));
+      if (!s.flush()) _exit(3);
+      if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(4);
+    }
+  }
+  close(pipeFds[1]);
+  int lastCommitted = -1;
+  for (int got; lastCommitted < 40 && read(pipeFds[0], &got, sizeof got) == sizeof got;) {
+    lastCommitted = got;
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(pipeFds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+  ASSERT_GE(lastCommitted, 40);
+
+  ASSERT_TRUE(store().open(path()));
+  for (int i = 0; i <= lastCommitted; ++i) {
+    EXPECT_EQ(store().getIntegerForKey("a_" + std::to_string(i), -1), i) << i;
+  }
+  for (int i = 0; i < lastCommitted + 1000; ++i) {
+    std::string n = std::to_string(i);
+    ASSERT_EQ(store().hasKey("a_" + n), store().hasKey("b_" + n)) << "half a flush at " << i;
+    if (store().hasKey("b_" + n)) {
+      EXPECT_EQ(store().getStringForKey("b_" + n).size(), 300u);
+    }
+  }
+  EXPECT_TRUE(setAsideFiles().empty());
+}
+
+// A store with enough rows to span many pages, closed cleanly (journal folded into the file).
+void writeLargeStore(const std::string& path) {
+  SettingsStore& s = SettingsStore::instance();
+  ASSERT_TRUE(s.open(path));
+  for (int i = 0; i < 400; ++i) s.setStringForKey("LEVEL_SCORE_" + std::to_string(i), std::string(200, 'x'));
+  s.close();
+  ASSERT_FALSE(fs::exists(path + "-wal"));
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(const std::string& path);
+};
+
+const Damage kDamages[] = {
+    {"garbage", [](const std::string& p) {
+       testsupport::writeFile(p, std::string(5000, '\x5a') + "not a store");
+     }},
+    {"truncated to half", [](const std::string& p) {
+       writeLargeStore(p);
+       fs::resize_file(p, fs::file_size(p) / 2);
+     }},
+    {"truncated inside the first page", [](const std::string& p) {
+       writeLargeStore(p);
+       fs::resize_file(p, 700);
+     }},
+    {"page overwritten", [](const std::string& p) {
+       writeLargeStore(p);
+       std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+       f.seekp(4096 * 3);
+       std::string junk(4096, '\xee');
+       f.write(junk.data(), junk.size());
+     }},
+    {"another program's database", [](const std::string& p) {
+       sqlite3* db = nullptr;
+       sqlite3_open(p.c_str(), &db);
+       sqlite3_exec(db, "CREATE TABLE settings (x)", nullptr, nullptr, nullptr);
+       sqlite3_close(db);
+     }},
+};
+
+class DamagedStoreTest : public SettingsStoreTest,
+                         public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsSetAsideWithALogLineAndReplacedByAnEmptyStore) {
+  fs::create_directories(fs::path(path()).parent_path());
+  GetParam().apply(path());
+  logLines_.clear();
+
+  EXPECT_TRUE(store().open(path()));
+  EXPECT_TRUE(logged("moved aside")) << "no log line about " << path();
+  EXPECT_TRUE(logged(path()));
+  ASSERT_EQ(setAsideFiles().size(), 1u);
+  EXPECT_FALSE(store().hasKey("LEVEL_SCORE_1"));
+
+  // The fresh store works.
+  store().setIntegerForKey("UNLOCK", 5);
+  ASSERT_TRUE(store().flush());
+  reopen();
+  EXPECT_EQ(store().getIntegerForKey("UNLOCK"), 5);
+  EXPECT_EQ(setAsideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& c : n) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return n;
+                         });
+
+TEST_F(SettingsStoreTest, EmptyFileIsAnEmptyStoreNotDamage) {
+  testsupport::writeFile(path(), "");
+  EXPECT_TRUE(store().open(path()));
+  EXPECT_TRUE(setAsideFiles().empty());
+}
+
+// A path that cannot be opened is not damage: nothing is moved, values live in memory.
+TEST_F(SettingsStoreTest, UnopenablePathKeepsValuesInMemoryAndMovesNothing) {
+  fs::create_directories(path());  // a folder where the file should be
+  EXPECT_FALSE(store().open(path()));
+  EXPECT_TRUE(logged("in memory only"));
+  EXPECT_TRUE(fs::is_directory(path()));
+  EXPECT_TRUE(setAsideFiles().empty());
+  store().setIntegerForKey("k", 3);
+  EXPECT_EQ(store().getIntegerForKey("k"), 3);
+  EXPECT_TRUE(store().flush());
+}
+
+}  // namespace
