@@ -1,6 +1,8 @@
 #include "OpJni.h"
 
+#include "GlobalData.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/NativeInterface.h"
 #include "engine/services/Log.h"
 
@@ -18,6 +20,12 @@ engine::NativeValue callActivity(const char* name, const char* signature,
   if (!method) return std::monostate{};
   return jni.callStatic(method, args);
 }
+
+// Tags by which the reward finds the match: its layer in the running scene, the HUD inside it.
+constexpr int kMatchLayerTag = 41;
+constexpr int kHudTag = 39;
+// The coin reward screen goes above every other screen.
+constexpr int kCoinRewardZOrder = 10000;
 
 // A "()Z" query: false when the activity lacks the method.
 bool askActivity(const char* name) {
@@ -82,8 +90,45 @@ void OpJni::hiddenIcon() {}
 
 void OpJni::toaWakenCoin() {}
 
+namespace {
+
+// Grants the video continue the match's HUD is waiting for.
+void grantVideoContinue(engine::Node* hud) {
+  if (hud == nullptr) {
+    engine::log("coinsReward: the match layer has no HUD; continue not granted");
+    return;
+  }
+  engine::log("coinsReward: video continue for the HUD (not built yet)");
+}
+
+// Shows the coin reward screen, which credits OpJni::_coinsReward.
+void openCoinRewardScreen(engine::Scene* scene) {
+  if (scene == nullptr) {
+    engine::log("coinsReward: no running scene; reward of %d not shown", OpJni::_coinsReward);
+    return;
+  }
+  (void)kCoinRewardZOrder;
+  engine::log("coinsReward: coin reward screen for %d (not built yet)", OpJni::_coinsReward);
+}
+
+}  // namespace
+
 void OpJni::coinsReward(int amount) {
+  GlobalData* global = GlobalData::sharedGlobalData();
+  engine::Scene* scene = engine::Director::instance().getRunningScene();
+  engine::Node* match = scene ? scene->getChildByTag(kMatchLayerTag) : nullptr;
+  if (global->getfreeFuhuo()) {
+    global->setfreeFuhuo(false);
+    if (match != nullptr) {
+      grantVideoContinue(match->getChildByTag(kHudTag));
+      return;
+    }
+    // The match that asked for a continue is gone: this video was watched for coins, and the
+    // stale request must not swallow its reward.
+    engine::log("coinsReward: continue requested by a match that has ended; paying coins");
+  }
   _coinsReward = amount;
+  openCoinRewardScreen(scene);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_vantrelle_MainActivity_coinsReward(JNIEnv* /*env*/,

@@ -102,45 +102,55 @@ class VideoOverlay : public engine::Layer {
   float left_ = 0.f;
 };
 
-bool parseDesktopActivityOption(const std::string& arg, DesktopActivityOptions& options,
-                                std::string& error) {
-  const std::string::size_type eq = arg.find('=');
-  const std::string name = arg.substr(0, eq);
-  const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
+bool isDesktopActivityOption(const std::string& name) {
+  for (const char* option : {"--video-ready", "--gift-ad", "--native-ad", "--promo-icon",
+                             "--video-reward", "--activity-log"}) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+bool setDesktopActivityOption(const std::string& name, const std::string& value,
+                              DesktopActivityOptions& options, std::string& error) {
   bool* flag = nullptr;
   if (name == "--video-ready") flag = &options.videoReady;
   if (name == "--gift-ad") flag = &options.giftAdAvailable;
   if (name == "--native-ad") flag = &options.nativeAdAvailable;
   if (name == "--promo-icon") flag = &options.promotionIcon;
   if (flag) {
-    if (!parseYesNo(value, *flag)) error = name + " takes yes or no, not \"" + value + "\"";
-    return true;
+    if (parseYesNo(value, *flag)) return true;
+    error = name + " wants yes or no, not \"" + value + "\"";
+    return false;
   }
   if (name == "--video-reward") {
     char* end = nullptr;
     const long amount = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || amount < 0 || amount > 1000000) {
-      error = "--video-reward takes a number of coins from 0 to 1000000, not \"" + value + "\"";
-    } else {
+    if (!value.empty() && *end == '\0' && amount >= 0 && amount <= 1000000) {
       options.videoReward = static_cast<int32_t>(amount);
+      return true;
     }
-    return true;
+    error = "--video-reward wants a number of coins from 0 to 1000000, not \"" + value + "\"";
+    return false;
   }
   if (name == "--activity-log") {
-    if (value.empty()) error = "--activity-log takes a file path";
-    options.logPath = value;
-    return true;
+    if (!value.empty()) {
+      options.logPath = value;
+      return true;
+    }
+    error = "--activity-log wants a file path";
+    return false;
   }
+  error = "unknown option \"" + name + "\"";
   return false;
 }
 
 std::string desktopActivityUsage() {
-  return "  --video-ready=yes|no     a rewarded video can be shown (default yes)\n"
-         "  --video-reward=N         coins granted for a watched video (default 50)\n"
-         "  --gift-ad=yes|no         the gift-box advert is available (default yes)\n"
-         "  --native-ad=yes|no       a native advert can be placed (default yes)\n"
-         "  --promo-icon=yes|no      the promotion icon is shown (default yes)\n"
-         "  --activity-log=PATH      write the activity's calls as JSON lines to PATH\n";
+  return "  --video-ready yes|no  a rewarded video can be shown (default yes)\n"
+         "  --video-reward N    coins granted for a watched video (default 50)\n"
+         "  --gift-ad yes|no    the gift-box advert is available (default yes)\n"
+         "  --native-ad yes|no  a native advert can be placed (default yes)\n"
+         "  --promo-icon yes|no the promotion icon is shown (default yes)\n"
+         "  --activity-log FILE write the activity's calls as JSON lines to FILE\n";
 }
 
 DesktopActivity::DesktopActivity(DesktopActivityOptions options, std::function<void()> quit)

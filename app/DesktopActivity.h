@@ -38,11 +38,12 @@ struct DesktopActivityOptions {
   std::string logPath;
 };
 
-/// Takes one command-line argument if it is an activity option ("--video-ready=no", ...);
-/// true when it was one. A malformed value is reported in `error` (and still consumed).
-bool parseDesktopActivityOption(const std::string& arg, DesktopActivityOptions& options,
-                                std::string& error);
-/// The lines of the program's usage text that describe the activity options.
+/// Whether `name` is one of the activity's command-line options (each takes one value).
+bool isDesktopActivityOption(const std::string& name);
+/// Applies the option `name` with `value` ("--video-ready", "no"); false with a one-line
+/// `error` when the value is not valid (the option is then left as it was).
+bool setDesktopActivityOption(const std::string& name, const std::string& value,
+                              DesktopActivityOptions& options, std::string& error);
 std::string desktopActivityUsage();
 
 class VideoOverlay;

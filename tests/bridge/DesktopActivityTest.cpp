@@ -253,34 +253,38 @@ TEST_F(DesktopActivityTest, AnUnwritableLogIsReportedAndTheActivityStillWorks) {
 }
 
 struct OptionCase {
-  const char* arg;
-  bool consumed;
-  bool error;
+  const char* name;
+  const char* value;
+  bool valid;
 };
 
-TEST(DesktopActivityOptionsTest, ParsesItsOwnOptionsAndReportsBadValues) {
+TEST(DesktopActivityOptionsTest, TakesItsOwnOptionsAndRefusesBadValues) {
   const OptionCase cases[] = {
-      {"--video-ready=no", true, false},   {"--video-ready=maybe", true, true},
-      {"--video-ready", true, true},       {"--gift-ad=yes", true, false},
-      {"--native-ad=0", true, false},      {"--promo-icon=false", true, false},
-      {"--video-reward=75", true, false},  {"--video-reward=-5", true, true},
-      {"--video-reward=12x", true, true},  {"--video-reward=", true, true},
-      {"--activity-log=/tmp/a", true, false}, {"--activity-log=", true, true},
-      {"--level=3", false, false},         {"video-ready=no", false, false},
+      {"--video-ready", "no", true},     {"--video-ready", "maybe", false},
+      {"--video-ready", "", false},      {"--gift-ad", "yes", true},
+      {"--native-ad", "0", true},        {"--promo-icon", "false", true},
+      {"--video-reward", "75", true},    {"--video-reward", "-5", false},
+      {"--video-reward", "12x", false},  {"--video-reward", "", false},
+      {"--video-reward", "99999999999999999999", false},
+      {"--activity-log", "/tmp/a", true}, {"--activity-log", "", false},
   };
   for (const OptionCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.value);
+    EXPECT_TRUE(isDesktopActivityOption(c.name));
     DesktopActivityOptions options;
     std::string error;
-    EXPECT_EQ(parseDesktopActivityOption(c.arg, options, error), c.consumed) << c.arg;
-    EXPECT_EQ(!error.empty(), c.error) << c.arg << ": " << error;
+    EXPECT_EQ(setDesktopActivityOption(c.name, c.value, options, error), c.valid);
+    EXPECT_EQ(error.empty(), c.valid) << error;
   }
+  EXPECT_FALSE(isDesktopActivityOption("--frames"));
+  EXPECT_FALSE(isDesktopActivityOption("video-ready"));
 
   DesktopActivityOptions options;
   std::string error;
-  for (const char* arg : {"--video-ready=no", "--gift-ad=no", "--native-ad=no",
-                          "--promo-icon=no", "--video-reward=75", "--activity-log=/tmp/a"}) {
-    parseDesktopActivityOption(arg, options, error);
-  }
+  const char* const given[][2] = {{"--video-ready", "no"}, {"--gift-ad", "no"},
+                                  {"--native-ad", "no"},   {"--promo-icon", "no"},
+                                  {"--video-reward", "75"}, {"--activity-log", "/tmp/a"}};
+  for (const auto& option : given) setDesktopActivityOption(option[0], option[1], options, error);
   EXPECT_TRUE(error.empty());
   EXPECT_FALSE(options.videoReady);
   EXPECT_FALSE(options.giftAdAvailable);
