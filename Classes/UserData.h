@@ -1,0 +1,86 @@
+#pragma once
+// The player's progress in the settings store: coins, unlocked level, scores, stars, booster
+// counts and switches. Integers are stored as Base64 of their decimal text; every write is
+// flushed at once. Also carries the current level and the tutorial-finished flag (not stored).
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+class UserData : public engine::Ref {
+ public:
+  /// Keys that screens read or write in the store themselves.
+  static constexpr const char* kFirstTimeValue = "FIRST_TIME_VALUE";
+  static constexpr const char* kSoundVolumePercent = "SOUND_VOLUME_PERCENT";
+  static constexpr const char* kMusicVolumePercent = "MUSIC_VOLUME_PERCENT";
+  static constexpr const char* kIsAdFreeWelcome = "IS_ADFREE";
+  static constexpr const char* kHaveRate = "HAVE_RATE";
+  static constexpr const char* kHaveRateLevel = "HAVE_RATE_LEVEL";  // plain int, default 6
+  static constexpr const char* kGameResurrection = "GAME_RESURRECTION";
+  static constexpr const char* kCarIndex = "CarIndex";
+
+  /// The process-wide facade; created on first call.
+  static UserData* sharedUserData();
+  static void destroyInstance();
+  static bool hasInstance();
+
+  /// The level selected or being played (starts at 1).
+  int currentLevel = 1;
+  int getCurrentLevel() const { return currentLevel; }
+  void setCurrentLevel(int level) { currentLevel = level; }
+  /// The running match's tutorial guide has been closed.
+  bool getIsYingdaoEnd() const { return isYingdaoEnd; }
+  void setIsYingdaoEnd(bool end) { isYingdaoEnd = end; }
+
+  int GetUserGold();
+  void SetUserGold(int gold);
+  /// Default 1.
+  int GetUnlockLevel();
+  /// The boolean has no effect. Also sends the analytics event "max_unlock_level".
+  void SetUnlockLevel(int level, bool unused);
+  int GetDesignLevelNum();
+  void SetDesignLevelNum(int count);
+  int GetLevelScore(int level);
+  /// Stores the score; also raises the high score when the score is not lower than it.
+  void SetLevelScore(int level, int score);
+  int GetLevelHighScore(int level);
+  void SetLevelHighScore(int level, int score);
+  int GetLevelStarNum(int level);
+  void SetLevelStarNum(int level, int stars);
+  int GetXXSkillNum(int booster);
+  void SetXXSkillNum(int booster, int count);
+  bool GetLevelDataInited();
+  void SetLevelDataInited(bool inited);
+  /// The background-music switch ("SOUND_ON", default true).
+  bool GetIsSoundOn();
+  void SetIsSoundOn(bool on);
+  /// The sound-effects switch ("MUSIC_ON", default true).
+  bool GetIsMusicOn();
+  void SetIsMusicOn(bool on);
+  bool getIsAdFree();
+  void setIsAdFree(bool adFree);
+
+  /// Records a won match of the current level: raises its best score and stars, and unlocks the
+  /// next level when this was the highest unlocked one and more level files exist.
+  void saveWonMatch(int score, int stars);
+
+  /// Encodes `text` and stores it under `key`, then flushes.
+  void SetValueByKey(const std::string& key, const std::string& text);
+  /// The leading integer of the decoded text under `key`; `defaultText` when the key is absent or
+  /// decodes to nothing. Never fails: out-of-range values clamp to int32.
+  int GetValueByKey(const std::string& key, const std::string& defaultText);
+
+  /// Standard Base64 (with "=" fill) of `length` bytes.
+  static std::string encryptStr(const unsigned char* bytes, size_t length);
+  static std::string encryptStr(const std::string& text);
+  /// Decodes Base64 up to the first "=" or the first character outside the alphabet; any text
+  /// is accepted.
+  static std::string parseStr(const std::string& text);
+
+ private:
+  UserData() = default;
+  void setEncodedInt(const std::string& key, int value);
+  void setPlainBool(const char* key, bool value);
+  bool isYingdaoEnd = false;
+};

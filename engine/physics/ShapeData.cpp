@@ -1,0 +1,240 @@
+#include "engine/physics/ShapeData.h"
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/services/Log.h"
+
+namespace engine {
+namespace {
+
+/// Collects the first fault of a file, with its place ("bodies.gem.fixtures[0]").
+struct Fault {
+  std::string place;
+  std::string message;
+  bool failed = false;
+  void set(const std::string& p, const std::string& m) {
+    if (failed) return;
+    failed = true;
+    place = p;
+    message = m;
+  }
+};
+
+/// The value element that follows <key>name</key> in a <dict>, or an empty node.
+pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
+  for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+    if (std::strcmp(k.child_value(), name) == 0) {
+      pugi::xml_node v = k.next_sibling();
+      return v && std::strcmp(v.name(), "key") != 0 ? v : pugi::xml_node();
+    }
+  }
+  return pugi::xml_node();
+}
+
+bool parseNumber(const char* text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text, &end);
+  if (end == text) return false;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  return *end == '\0' && std::isfinite(out);
+}
+
+/// <real> or <integer>.
+bool readNumber(pugi::xml_node v, double& out) {
+  if (std::strcmp(v.name(), "real") != 0 && std::strcmp(v.name(), "integer") != 0) return false;
+  return parseNumber(v.child_value(), out);
+}
+
+/// "{x,y}" (spaces allowed).
+bool parsePoint(const char* text, Vec2& out) {
+  const char* p = text;
+  while (*p == ' ') ++p;
+  if (*p++ != '{') return false;
+  char* end = nullptr;
+  double x = std::strtod(p, &end);
+  if (end == p) return false;
+  p = end;
+  while (*p == ' ') ++p;
+  if (*p++ != ',') return false;
+  double y = std::strtod(p, &end);
+  if (end == p) return false;
+  p = end;
+  while (*p == ' ') ++p;
+  if (*p++ != '}') return false;
+  while (*p == ' ') ++p;
+  if (*p != '\0' || !std::isfinite(x) || !std::isfinite(y)) return false;
+  out = Vec2(float(x), float(y));
+  return true;
+}
+
+float numberOr(pugi::xml_node dict, const char* key, float def, const std::string& place,
+               Fault& fault) {
+  pugi::xml_node v = dictValue(dict, key);
+  if (!v) return def;
+  double d = 0;
+  if (!readNumber(v, d)) fault.set(place + "." + key, "expected <real> or <integer>");
+  return float(d);
+}
+
+long integerOr(pugi::xml_node dict, const char* key, long def, long min, long max,
+               const std::string& place, Fault& fault) {
+  pugi::xml_node v = dictValue(dict, key);
+  if (!v) return def;
+  double d = 0;
+  if (!readNumber(v, d) || d != std::floor(d) || d < double(min) || d > double(max)) {
+    fault.set(place + "." + key,
+              "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    return def;
+  }
+  return long(d);
+}
+
+bool boolOr(pugi::xml_node dict, const char* key, bool def, const std::string& place,
+            Fault& fault) {
+  pugi::xml_node v = dictValue(dict, key);
+  if (!v) return def;
+  if (std::strcmp(v.name(), "true") == 0) return true;
+  if (std::strcmp(v.name(), "false") == 0) return false;
+  fault.set(place + "." + key, "expected <true/> or <false/>");
+  return def;
+}
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+/// Box2D takes only convex polygons of 3 to 8 distinct points with an area; anything else
+/// would be silently replaced (or trip an assertion) inside the library.
+std::string polygonProblem(const std::vector<Vec2>& pts, float pointsPerMeter) {
+  if (pts.size() < 3 || pts.size() > 8) return "needs 3 to 8 points, has " + std::to_string(pts.size());
+  const float weld = 0.0025f * pointsPerMeter;  // Box2D merges points closer than this
+  for (size_t i = 0; i < pts.size(); ++i)
+    for (size_t j = i + 1; j < pts.size(); ++j)
+      if (pts[i].distance(pts[j]) < weld) return "has two points at the same place";
+  float area = 0.f;
+  int positive = 0, negative = 0;
+  size_t n = pts.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Vec2& a = pts[i];
+    const Vec2& b = pts[(i + 1) % n];
+    const Vec2& c = pts[(i + 2) % n];
+    area += a.x * b.y - b.x * a.y;
+    float turn = cross(a, b, c);
+    if (turn > 1e-6f) ++positive;
+    if (turn < -1e-6f) ++negative;
+  }
+  float areaMeters = std::fabs(area) * 0.5f / (pointsPerMeter * pointsPerMeter);
+  if (areaMeters < 1e-6f) return "encloses no area";
+  if (positive > 0 && negative > 0) return "is not convex";
+  return "";
+}
+
+void readFixture(pugi::xml_node fx, const std::string& place, float ppm, ShapeFixture& f,
+                 Fault& fault) {
+  if (std::strcmp(fx.name(), "dict") != 0) {
+    fault.set(place, "expected a <dict>");
+    return;
+  }
+  pugi::xml_node type = dictValue(fx, "type");
+  std::string t = type && std::strcmp(type.name(), "string") == 0 ? type.child_value() : "";
+  if (t == "polygon") f.type = ShapeFixture::Type::Polygon;
+  else if (t == "circle") f.type = ShapeFixture::Type::Circle;
+  else return fault.set(place + ".type", "expected <string>polygon</string> or circle");
+  f.density = numberOr(fx, "density", 0.f, place, fault);
+  f.friction = numberOr(fx, "friction", 0.2f, place, fault);
+  f.restitution = numberOr(fx, "restitution", 0.f, place, fault);
+  f.category = uint16_t(integerOr(fx, "category", 1, 0, 0xFFFF, place, fault));
+  f.mask = uint16_t(integerOr(fx, "mask", 0xFFFF, 0, 0xFFFF, place, fault));
+  f.group = int16_t(integerOr(fx, "group", 0, -32768, 32767, place, fault));
+  f.sensor = boolOr(fx, "sensor", false, place, fault);
+  if (f.density < 0.f) fault.set(place + ".density", "must not be negative");
+
+  if (f.type == ShapeFixture::Type::Circle) {
+    pugi::xml_node c = dictValue(fx, "center");
+    if (c && (std::strcmp(c.name(), "string") != 0 || !parsePoint(c.child_value(), f.center)))
+      return fault.set(place + ".center", "expected <string>{x,y}</string>");
+    if (!dictValue(fx, "radius")) return fault.set(place + ".radius", "missing");
+    f.radius = numberOr(fx, "radius", 0.f, place, fault);
+    if (!fault.failed && !(f.radius > 0.f)) fault.set(place + ".radius", "must be above 0");
+    return;
+  }
+  pugi::xml_node polys = dictValue(fx, "polygons");
+  if (!polys || std::strcmp(polys.name(), "array") != 0)
+    return fault.set(place + ".polygons", "expected an <array> of polygons");
+  size_t index = 0;
+  for (pugi::xml_node poly = polys.first_child(); poly && !fault.failed;
+       poly = poly.next_sibling(), ++index) {
+    std::string pp = place + ".polygons[" + std::to_string(index) + "]";
+    if (std::strcmp(poly.name(), "array") != 0) return fault.set(pp, "expected an <array> of points");
+    std::vector<Vec2> pts;
+    for (pugi::xml_node p = poly.first_child(); p; p = p.next_sibling()) {
+      Vec2 v;
+      if (std::strcmp(p.name(), "string") != 0 || !parsePoint(p.child_value(), v))
+        return fault.set(pp, "expected <string>{x,y}</string> points");
+      pts.push_back(v);
+    }
+    std::string problem = polygonProblem(pts, ppm);
+    if (!problem.empty()) return fault.set(pp, "polygon " + problem);
+    f.polygons.push_back(std::move(pts));
+  }
+  if (!fault.failed && f.polygons.empty()) fault.set(place + ".polygons", "no polygon");
+}
+
+void readBody(pugi::xml_node bd, const std::string& place, ShapeBody& body, Fault& fault) {
+  if (std::strcmp(bd.name(), "dict") != 0) return fault.set(place, "expected a <dict>");
+  pugi::xml_node anchor = dictValue(bd, "anchor");
+  if (anchor && (std::strcmp(anchor.name(), "string") != 0 ||
+                 !parsePoint(anchor.child_value(), body.anchor)))
+    return fault.set(place + ".anchor", "expected <string>{x,y}</string>");
+  pugi::xml_node fixtures = dictValue(bd, "fixtures");
+  if (!fixtures || std::strcmp(fixtures.name(), "array") != 0)
+    return fault.set(place + ".fixtures", "expected an <array> of fixtures");
+  size_t index = 0;
+  for (pugi::xml_node fx = fixtures.first_child(); fx && !fault.failed;
+       fx = fx.next_sibling(), ++index) {
+    body.fixtures.emplace_back();
+    readFixture(fx, place + ".fixtures[" + std::to_string(index) + "]", body.pointsPerMeter,
+                body.fixtures.back(), fault);
+  }
+}
+
+}  // namespace
+
+bool parseShapeFile(const std::string& text, const std::string& file,
+                    std::vector<ShapeBody>& out) {
+  out.clear();
+  Fault fault;
+  pugi::xml_document doc;
+  pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+  pugi::xml_node top = doc.child("plist").first_child();
+  float ppm = 32.f;
+  if (!parsed) {
+    fault.set("offset " + std::to_string(parsed.offset), parsed.description());
+  } else if (!top || std::strcmp(top.name(), "dict") != 0) {
+    fault.set("plist", "expected <plist> holding a <dict>");
+  } else {
+    ppm = numberOr(top, "pointsPerMeter", 32.f, "", fault);
+    if (!fault.failed && !(ppm > 0.f)) fault.set("pointsPerMeter", "must be above 0");
+    pugi::xml_node bodies = dictValue(top, "bodies");
+    if (!fault.failed && (!bodies || std::strcmp(bodies.name(), "dict") != 0))
+      fault.set("bodies", "expected a <dict> of bodies");
+    for (pugi::xml_node k = bodies.child("key"); k && !fault.failed; k = k.next_sibling("key")) {
+      ShapeBody body;
+      body.name = k.child_value();
+      body.pointsPerMeter = ppm;
+      pugi::xml_node v = k.next_sibling();
+      readBody(v, "bodies." + body.name, body, fault);
+      out.push_back(std::move(body));
+    }
+  }
+  if (fault.failed) {
+    log("shape file %s: %s: %s", file.c_str(), fault.place.c_str(), fault.message.c_str());
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

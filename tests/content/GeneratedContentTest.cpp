@@ -1,0 +1,73 @@
+// The build's content folder holds every sound and picture the committed text content names.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool startsLikeMp3(const std::string& bytes) {
+  if (bytes.size() < 4) return false;
+  if (bytes.compare(0, 3, "ID3") == 0) return true;
+  const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+  return b0 == 0xFF && (b1 & 0xE0) == 0xE0;  // MPEG frame sync
+}
+
+// Every string member anywhere in the document whose value ends in ".png" or ".jpg".
+void collectPictures(const rapidjson::Value& v, std::set<std::string>& out) {
+  if (v.IsString()) {
+    const std::string s = v.GetString();
+    if (s.size() > 4 && (s.compare(s.size() - 4, 4, ".png") == 0 || s.compare(s.size() - 4, 4, ".jpg") == 0))
+      out.insert(s);
+  } else if (v.IsArray()) {
+    for (const auto& e : v.GetArray()) collectPictures(e, out);
+  } else if (v.IsObject()) {
+    for (const auto& m : v.GetObject()) collectPictures(m.value, out);
+  }
+}
+
+TEST(GeneratedContent, EverySoundOfTheTableIsARealMp3) {
+  const std::string dir = testsupport::contentDir();
+  rapidjson::Document doc;
+  doc.Parse(readAll(dir + "/sound/sound.json").c_str());
+  ASSERT_TRUE(doc.IsObject() && doc.HasMember("soundUrl") && doc["soundUrl"].IsArray());
+  bool eliminateSeen = false;
+  for (const auto& e : doc["soundUrl"].GetArray()) {
+    const std::string name = e["name"].GetString(), path = e["path"].GetString();
+    if (name == "eliminate") {
+      EXPECT_EQ(path, "sound/eliminate.mp3");
+      eliminateSeen = true;
+    }
+    const std::string bytes = readAll(dir + "/" + path);
+    EXPECT_GT(bytes.size(), 400u) << path;
+    EXPECT_TRUE(startsLikeMp3(bytes)) << path << " is not an MP3 stream";
+  }
+  EXPECT_TRUE(eliminateSeen);
+}
+
+TEST(GeneratedContent, EveryPictureTheConfigurationNamesExists) {
+  const std::string dir = testsupport::contentDir();
+  rapidjson::Document doc;
+  doc.Parse(readAll(dir + "/UI/ui_cfg.json").c_str());
+  ASSERT_TRUE(doc.IsObject());
+  std::set<std::string> pictures;
+  collectPictures(doc, pictures);
+  EXPECT_GT(pictures.size(), 10u);
+  for (const auto& p : pictures) {
+    std::ifstream in(dir + "/" + p, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing picture " << p;
+  }
+}
+
+}  // namespace
