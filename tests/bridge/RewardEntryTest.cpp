@@ -1,39 +1,96 @@
-// The activity's way back in: a reward delivered on another thread is handed to the engine
-// thread and handled at the start of the next frame, never on the caller's thread.
+// The activity's way back in: a reward delivered on another thread is handled on the engine
+// thread at the start of the next frame, and goes to the match's pending video continue or to
+// the coins.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
 
+#include "DataSingletons.h"
+#include "GlobalData.h"
 #include "OpJni.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+#include "engine/services/SettingsStore.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-class RewardEntryTest : public ::testing::Test {
+class RewardTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    destroyDataSingletons(nullptr);
+    engine::setLogSink([](const std::string&) {});
+    engine::FileUtils::instance().setSearchPaths({dir.file("content")});
+    ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("settings.db")));
     engine::Director& director = engine::Director::instance();
     director.reset();
     director.setView(std::make_unique<engine::View>(engine::Size(720, 1280)));
     director.runWithScene(engine::Scene::create());
     OpJni::_coinsReward = 0;
   }
-  void TearDown() override { engine::Director::instance().reset(); }
+  void TearDown() override {
+    engine::Director::instance().reset();
+    destroyDataSingletons(nullptr);
+    engine::SettingsStore::instance().close();
+    engine::FileUtils::instance().setSearchPaths({});
+    engine::setLogSink(nullptr);
+  }
+
+  // Puts a match on screen as the reward looks for it: its layer (41) holding the HUD (39).
+  void showMatch() {
+    engine::Layer* match = engine::Layer::create();
+    match->addChild(engine::Layer::create(), 0, 39);
+    engine::Director::instance().getRunningScene()->addChild(match, 0, 41);
+  }
+
+  static void deliverFromActivityThread(int amount) {
+    std::thread activity(
+        [amount] { Java_com_vantrelle_MainActivity_coinsReward(nullptr, nullptr, amount); });
+    activity.join();
+  }
+
+  testsupport::TempDir dir;
 };
 
-TEST_F(RewardEntryTest, ARewardFromAnotherThreadIsHandledInTheNextFrame) {
-  std::thread activityThread(
-      [] { Java_com_vantrelle_MainActivity_coinsReward(nullptr, nullptr, 50); });
-  activityThread.join();
+TEST_F(RewardTest, ARewardFromAnotherThreadIsHandledOnTheEngineThreadInTheNextFrame) {
+  deliverFromActivityThread(50);
   EXPECT_EQ(OpJni::_coinsReward, 0) << "handled on the activity's thread";
 
   engine::Director::instance().tick(kFrame);
   EXPECT_EQ(OpJni::_coinsReward, 50);
+}
+
+TEST_F(RewardTest, APendingContinueOfTheShowingMatchIsGrantedInsteadOfCoins) {
+  showMatch();
+  GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+  deliverFromActivityThread(50);
+  engine::Director::instance().tick(kFrame);
+  EXPECT_EQ(OpJni::_coinsReward, 0);
+  EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+
+  // The next video is for coins again.
+  OpJni::coinsReward(30);
+  EXPECT_EQ(OpJni::_coinsReward, 30);
+}
+
+TEST_F(RewardTest, APendingContinueWhoseMatchHasEndedNoLongerSwallowsACoinReward) {
+  GlobalData::sharedGlobalData()->setfreeFuhuo(true);
+  OpJni::coinsReward(40);
+  EXPECT_EQ(OpJni::_coinsReward, 40);
+  EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
+}
+
+TEST_F(RewardTest, ARewardWithNothingOnStageIsKeptWithoutAScreen) {
+  engine::Director::instance().reset();
+  OpJni::coinsReward(25);
+  EXPECT_EQ(OpJni::_coinsReward, 25);
 }
 
 }  // namespace
