@@ -39,6 +39,9 @@ class FiniteTimeAction : public Action {
  public:
   float getDuration() const { return duration_; }
   void setDuration(float d) { duration_ = d; }
+  /// Sets the state for the completed fraction t in [0, 1]; sequences and repeats drive their
+  /// parts through it. Instant actions act on their first call.
+  virtual void update(float t) = 0;
 
  protected:
   float duration_ = 0.f;
@@ -66,6 +69,7 @@ class ActionInstant : public FiniteTimeAction {
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override { return done_; }
+  void update(float t) override;
   /// Does the action's work.
   virtual void execute() = 0;
 

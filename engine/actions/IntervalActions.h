@@ -158,6 +158,7 @@ class Sequence : public ActionInterval {
   std::vector<FiniteTimeAction*> actions_;
   size_t current_ = 0;
   bool started_ = false;
+  float partStart_ = 0.f;  // when the current part began, in seconds from the start
 };
 
 /// Runs actions together; lasts as long as the longest.
@@ -176,6 +177,7 @@ class Spawn : public ActionInterval {
 
  protected:
   std::vector<FiniteTimeAction*> actions_;
+  std::vector<char> finished_;
 };
 
 /// Runs an action `times` times.

@@ -29,7 +29,7 @@ class Director {
   /// Installs the view (the platform runner does this before the application launches).
   void setView(std::unique_ptr<View> view);
   View* getView() const { return view_.get(); }
-  /// The design size after the policy.
+  /// The design size after the policy (720 x 1280 while no view is installed).
   Size getWinSize() const;
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const;
@@ -91,6 +91,7 @@ class Director {
   void drainPostedWork();
   void drainInput();
   void swapScenesIfNeeded();
+  void queueInput(int kind, int id, Vec2 point);
 
   std::unique_ptr<View> view_;
   Renderer* renderer_ = nullptr;
@@ -106,7 +107,10 @@ class Director {
   unsigned long frames_ = 0;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
-  std::vector<InputEvent>* input_ = nullptr;
+  std::vector<std::function<void()>> postedRunning_;  // reused, so a frame does not allocate
+  std::mutex inputMutex_;
+  std::vector<InputEvent> input_;
+  std::vector<InputEvent> inputRunning_;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 // Menus: a layer of tappable items. A menu claims a touch that goes down on an enabled,
 // visible item, shows the item selected while the finger is on it, and activates the item when
-// the finger is lifted on it.
+// the finger is lifted on it. Where items overlap, the one drawn on top takes the touch.
+//
+// Like every layer, a menu is positioned by its bottom-left corner whatever its anchor; a new
+// menu stands at the centre of the window, so an item at (0, 0) is centred on the screen.
 
 #include <functional>
 #include <vector>
@@ -14,6 +17,9 @@ namespace engine {
 class MenuItem : public Node {
  public:
   using Callback = std::function<void(MenuItem*)>;
+
+  /// An item with no picture (give it a content size): an invisible tappable area.
+  static MenuItem* create(Callback cb);
 
   void setCallback(Callback cb) { callback_ = std::move(cb); }
   virtual void activate();
@@ -74,12 +80,14 @@ class Menu : public Layer {
 
  protected:
   Menu();
+  /// The enabled, visible item under the touch, topmost first; nullptr when none.
   MenuItem* itemForTouch(Touch* touch) const;
+  /// The item under the finger while a touch is tracked (subclasses may end a touch their way).
+  MenuItem* selectedItem_ = nullptr;
+  bool tracking_ = false;
 
  private:
   bool enabled_ = true;
-  MenuItem* selectedItem_ = nullptr;
-  bool tracking_ = false;
 };
 
 }  // namespace engine

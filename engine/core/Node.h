@@ -68,6 +68,10 @@ class Node : public Ref {
   void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
   virtual void setAnchorPoint(const Vec2& a);
   const Vec2& getAnchorPoint() const { return anchor_; }
+  /// When set, the position places the node's bottom-left corner, whatever the anchor; the
+  /// anchor then only is the pivot of rotation and scale. Layers and scenes set it.
+  void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+  bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
   virtual void setContentSize(const Size& s);
   const Size& getContentSize() const { return contentSize_; }
   void setScale(float s) { setScaleX(s); setScaleY(s); }
@@ -151,6 +155,11 @@ class Node : public Ref {
   void sortChildrenIfNeeded() const;
 
  private:
+  void insertChild(Node* child, int zOrder, int tag);
+  void detachChild(Node* child, bool cleanup);
+  void visitChildren(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
+                     const Color3B& color, bool negative);
+
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;
   mutable bool childrenDirty_ = false;
@@ -165,6 +174,7 @@ class Node : public Ref {
   Size contentSize_;
   float scaleX_ = 1.f, scaleY_ = 1.f;
   float rotation_ = 0.f;
+  bool ignoreAnchor_ = false;
 
   bool visible_ = true;
   uint8_t opacity_ = 255;

@@ -17,7 +17,7 @@ enum class ResolutionPolicy {
 
 class View {
  public:
-  explicit View(Size frameSizeInPixels) : frame_(frameSizeInPixels) {}
+  explicit View(Size frameSizeInPixels);
 
   Size getFrameSize() const { return frame_; }
   /// Until a design resolution is set the design size equals the frame size (scale 1).

@@ -1,0 +1,223 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+namespace {
+
+// Accumulated time is compared with this slack so that sixty ticks of 1/60 s make one second
+// even though the float sum falls a hair short.
+constexpr double kTimeSlack = 1e-6;
+
+struct UpdateEntry {
+  Node* target;
+  int priority;
+  unsigned order;
+  bool paused;
+  bool removed;
+};
+
+struct Timer {
+  Node* target;
+  std::string key;
+  std::function<void(float)> fn;
+  double interval;
+  double delay;
+  int repeatsLeft;  // extra calls after the first; -1 forever
+  double elapsed = 0;
+  bool fired = false;
+  bool paused = false;
+  bool removed = false;
+};
+
+}  // namespace
+
+struct Scheduler::Impl {
+  std::vector<UpdateEntry> updates;
+  std::vector<UpdateEntry> pendingUpdates;
+  std::vector<Timer> timers;
+  std::vector<Timer> pendingTimers;
+  std::unordered_set<const Node*> pausedTargets;
+  unsigned nextOrder = 0;
+  bool walking = false;
+  bool sweepNeeded = false;
+
+  bool isPaused(const Node* t) const { return pausedTargets.count(t) != 0; }
+
+  template <class Fn>
+  void forEachTimer(Fn fn) {
+    for (Timer& t : timers) fn(t);
+    for (Timer& t : pendingTimers) fn(t);
+  }
+  template <class Fn>
+  void forEachUpdate(Fn fn) {
+    for (UpdateEntry& u : updates) fn(u);
+    for (UpdateEntry& u : pendingUpdates) fn(u);
+  }
+
+  void removeTimer(Timer& t) {
+    t.removed = true;
+    sweepNeeded = true;
+  }
+
+  void insertUpdate(const UpdateEntry& e) {
+    auto at = std::upper_bound(updates.begin(), updates.end(), e,
+                               [](const UpdateEntry& l, const UpdateEntry& r) {
+                                 return l.priority < r.priority;
+                               });
+    updates.insert(at, e);
+  }
+
+  // Applies what callbacks changed during the walk: drops removed entries and adds new ones.
+  void settle() {
+    if (sweepNeeded) {
+      timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                  [](const Timer& t) { return t.removed; }),
+                   timers.end());
+      updates.erase(std::remove_if(updates.begin(), updates.end(),
+                                   [](const UpdateEntry& u) { return u.removed; }),
+                    updates.end());
+      sweepNeeded = false;
+    }
+    for (Timer& t : pendingTimers) {
+      if (!t.removed) timers.push_back(std::move(t));
+    }
+    pendingTimers.clear();
+    for (const UpdateEntry& u : pendingUpdates) {
+      if (!u.removed) insertUpdate(u);
+    }
+    pendingUpdates.clear();
+  }
+
+  void runTimer(Timer& t, float dt);
+};
+
+Scheduler::Scheduler() : impl_(new Impl) {}
+
+Scheduler::~Scheduler() { delete impl_; }
+
+void Scheduler::scheduleUpdate(Node* target, int priority) {
+  if (!target) return;
+  unscheduleUpdate(target);
+  UpdateEntry e{target, priority, impl_->nextOrder++, impl_->isPaused(target), false};
+  if (impl_->walking) {
+    impl_->pendingUpdates.push_back(e);
+  } else {
+    impl_->insertUpdate(e);
+  }
+}
+
+void Scheduler::unscheduleUpdate(Node* target) {
+  impl_->forEachUpdate([&](UpdateEntry& u) {
+    if (u.target == target && !u.removed) {
+      u.removed = true;
+      impl_->sweepNeeded = true;
+    }
+  });
+  if (!impl_->walking) impl_->settle();
+}
+
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> fn,
+                         float interval, int repeat, float delay) {
+  if (!target || !fn) return;
+  unschedule(target, key);
+  Timer t;
+  t.target = target;
+  t.key = key;
+  t.fn = std::move(fn);
+  t.interval = interval > 0.f ? interval : 0.0;
+  t.delay = delay < 0.f ? t.interval : delay;
+  t.repeatsLeft = repeat < 0 ? -1 : repeat;
+  t.paused = impl_->isPaused(target);
+  if (impl_->walking) {
+    impl_->pendingTimers.push_back(std::move(t));
+  } else {
+    impl_->timers.push_back(std::move(t));
+  }
+}
+
+void Scheduler::unschedule(Node* target, const std::string& key) {
+  impl_->forEachTimer([&](Timer& t) {
+    if (t.target == target && !t.removed && t.key == key) impl_->removeTimer(t);
+  });
+  if (!impl_->walking) impl_->settle();
+}
+
+void Scheduler::unscheduleAll(Node* target) {
+  impl_->forEachTimer([&](Timer& t) {
+    if (t.target == target && !t.removed) impl_->removeTimer(t);
+  });
+  impl_->forEachUpdate([&](UpdateEntry& u) {
+    if (u.target == target && !u.removed) {
+      u.removed = true;
+      impl_->sweepNeeded = true;
+    }
+  });
+  impl_->pausedTargets.erase(target);
+  if (!impl_->walking) impl_->settle();
+}
+
+bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+  bool found = false;
+  impl_->forEachTimer([&](Timer& t) {
+    if (t.target == target && !t.removed && t.key == key) found = true;
+  });
+  return found;
+}
+
+void Scheduler::pauseTarget(Node* target) {
+  impl_->pausedTargets.insert(target);
+  impl_->forEachTimer([&](Timer& t) { if (t.target == target) t.paused = true; });
+  impl_->forEachUpdate([&](UpdateEntry& u) { if (u.target == target) u.paused = true; });
+}
+
+void Scheduler::resumeTarget(Node* target) {
+  impl_->pausedTargets.erase(target);
+  impl_->forEachTimer([&](Timer& t) { if (t.target == target) t.paused = false; });
+  impl_->forEachUpdate([&](UpdateEntry& u) { if (u.target == target) u.paused = false; });
+}
+
+void Scheduler::Impl::runTimer(Timer& t, float dt) {
+  t.elapsed += dt;
+  double due = t.fired ? t.interval : t.delay;
+  if (t.elapsed + kTimeSlack < due) return;
+  // One call per frame at most; the time past the due moment counts towards the next call, but
+  // a long stall does not pile up a backlog of calls.
+  float sinceLast = static_cast<float>(t.elapsed);
+  t.elapsed = t.interval > 0 ? std::min(std::max(t.elapsed - due, 0.0), t.interval) : 0.0;
+  bool last = t.repeatsLeft == 0;
+  if (t.repeatsLeft > 0) --t.repeatsLeft;
+  t.fired = true;
+  if (last) removeTimer(t);
+  // The callback may unschedule or replace this timer (that only marks it; the function lives
+  // until the walk ends) or release its target (kept alive here).
+  RefPtr<Node> keep(t.target);
+  t.fn(sinceLast);
+}
+
+void Scheduler::update(float dt) {
+  dt *= timeScale_;
+  Impl& s = *impl_;
+  s.walking = true;
+  // Index loops: entries added by callbacks wait in the pending lists, so these vectors do not
+  // grow while walked.
+  for (size_t i = 0; i < s.timers.size(); ++i) {
+    Timer& t = s.timers[i];
+    if (t.removed || t.paused || !t.target->isRunning()) continue;
+    s.runTimer(t, dt);
+  }
+  for (size_t i = 0; i < s.updates.size(); ++i) {
+    UpdateEntry& u = s.updates[i];
+    if (u.removed || u.paused || !u.target->isRunning()) continue;
+    RefPtr<Node> keep(u.target);
+    u.target->update(dt);
+  }
+  s.walking = false;
+  s.settle();
+}
+
+}  // namespace engine
