@@ -205,6 +205,11 @@ void drawButtons(PictureSet& out) {
     iconVideo(c, 62, 55, 26);
     c.text("+5", 190, 56, 48, kWhite, greyIf(off, pink).darker(0.6), 3);
   });
+  twinPictures(out, "UI/Dialog/btn_watch", 300, 110, [&](Canvas& c, bool off) {
+    c.panel(2, 2, 296, 106, 44, greyIf(off, pink), inkColour());
+    iconVideo(c, 62, 55, 26);
+    c.text("FREE", 190, 56, 42, kWhite, greyIf(off, pink).darker(0.6), 3);
+  });
   twinPictures(out, "UI/Dialog/btn_buy", 200, 84, [&](Canvas& c, bool off) {
     c.panel(2, 2, 196, 80, 32, greyIf(off, green), inkColour());
     coinAt(c, 40, 42, 22);
@@ -495,11 +500,11 @@ void drawWelcome(PictureSet& out) {
   Canvas logo(640, 300);
   for (int i = 0; i < kBubbleColourCount; ++i) {
     const BubbleColour& b = bubbleColours()[i];
-    logo.glossyBall(70 + i * 100, 240 - (i % 2) * 20, 34, b.colour);
-    drawSymbol(logo, b.symbol, 70 + i * 100, 242 - (i % 2) * 20, 13, b.colour.darker(0.6));
+    logo.glossyBall(70 + i * 100, 266 - (i % 2) * 10, 30, b.colour);
+    drawSymbol(logo, b.symbol, 70 + i * 100, 268 - (i % 2) * 10, 12, b.colour.darker(0.6));
   }
   logo.text("BUBBLE", 320, 70, 96, rgb(255, 230, 60), rgb(200, 40, 90), 7);
-  logo.text("JAR", 320, 160, 96, rgb(120, 230, 255), rgb(60, 40, 160), 7);
+  logo.text("JAR", 320, 158, 92, rgb(120, 230, 255), rgb(60, 40, 160), 7);
   out.save(logo, "UI/Main/logo.png");
   Canvas promo(110, 110);
   promo.panel(4, 4, 102, 102, 26, rgb(255, 180, 40), inkColour());
@@ -563,6 +568,16 @@ void drawTutorial(PictureSet& out) {
     c.glossyBall(170, 40, 24, bubbleColours()[3].colour);
     out.save(c, "UI/Guid/guid_jar.png");
   }
+  {  // page: star tiles
+    Canvas c(320, 200);
+    for (int i = 0; i < 3; ++i) {
+      c.starPath(90 + i * 70, 110, 30, 13, 5);
+      c.fillPreserve(goldColour());
+      c.stroke(rgb(150, 90, 0), 3);
+    }
+    c.glossyBall(160, 60, 26, bubbleColours()[1].colour, 0.7);
+    out.save(c, "UI/Guid/guid_tile.png");
+  }
   Canvas finger(100, 120);
   const double hand[] = {40, 8, 56, 8, 58, 56, 84, 60, 88, 104, 36, 114, 22, 70, 38, 66};
   finger.polygonPath(hand, 8);
@@ -618,7 +633,7 @@ void drawGiftAndCoins(PictureSet& out) {
     c.panel(4, 4, 212, 122, 40, rgb(255, 250, 235), inkColour());
     for (int i = 0; i < std::min(n, 3); ++i) {
       const BubbleColour& b = bubbleColours()[i];
-      c.glossyBall(50 + i * 18, 65 - i * 6, 28, b.colour);
+      c.glossyBall(42 + i * 14, 78 - i * 14, 22, b.colour);
     }
     c.text("+" + std::to_string(n), 150, 66, 60, rgb(255, 200, 40), rgb(160, 60, 0), 4);
     out.save(c, "UI/UI/ADplay/" + std::to_string(n) + ".png");
@@ -663,6 +678,10 @@ void drawCombo(PictureSet& out) {
 }  // namespace
 
 void drawInterfaceArt(PictureSet& out) {
+  // A transparent picture: the resting display of armature bones that only show while a
+  // movement plays, and the invisible anchor widgets of the layouts.
+  Canvas blank(2, 2);
+  out.save(blank, "UI/blank.png");
   drawFonts(out);
   drawButtons(out);
   drawBars(out);
