@@ -47,6 +47,7 @@ Node::Node() : arrival_(nextArrival()) {}
 
 Node::~Node() {
   Director& director = Director::instance();
+  director.getActionManager().resumeTarget(this);  // forget a pause: the address may come back
   director.getActionManager().removeAllActionsFromTarget(this);
   director.getScheduler().unscheduleAll(this);
   for (Node* child : children_) {
@@ -302,9 +303,16 @@ bool Node::isScheduled(const std::string& key) const {
   return Director::instance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() {
-  Scheduler& s = Director::instance().getScheduler();
-  s.unscheduleAll(this);
+void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAll(this); }
+
+void Node::pauseSchedulerAndActions() {
+  Director::instance().getScheduler().pauseTarget(this);
+  Director::instance().getActionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+  Director::instance().getScheduler().resumeTarget(this);
+  Director::instance().getActionManager().resumeTarget(this);
 }
 
 // ---- drawing ----------------------------------------------------------------------------

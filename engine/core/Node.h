@@ -140,6 +140,9 @@ class Node : public Ref {
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAllCallbacks();
+  /// Holds this node's timers, update and actions (they keep their state) until resumed.
+  void pauseSchedulerAndActions();
+  void resumeSchedulerAndActions();
 
   // ---- drawing ----------------------------------------------------------------------------
   /// Draws this node's own content with the node-to-world transform; children are drawn by

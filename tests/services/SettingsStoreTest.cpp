@@ -187,6 +187,7 @@ struct Damage {
   const char* name;
   void (*apply)(const std::string& path);
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 const Damage kDamages[] = {
     {"garbage", [](const std::string& p) {
