@@ -1,5 +1,7 @@
 #include "DesktopActivity.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -145,12 +147,29 @@ bool setDesktopActivityOption(const std::string& name, const std::string& value,
 }
 
 std::string desktopActivityUsage() {
-  return "  --video-ready yes|no  a rewarded video can be shown (default yes)\n"
-         "  --video-reward N    coins granted for a watched video (default 50)\n"
-         "  --gift-ad yes|no    the gift-box advert is available (default yes)\n"
-         "  --native-ad yes|no  a native advert can be placed (default yes)\n"
-         "  --promo-icon yes|no the promotion icon is shown (default yes)\n"
-         "  --activity-log FILE write the activity's calls as JSON lines to FILE\n";
+  static const char* const kLines[][2] = {
+      {"--video-ready yes|no", "a rewarded video can be shown (default yes)"},
+      {"--video-reward N", "coins granted for a watched video (default 50)"},
+      {"--gift-ad yes|no", "the gift-box advert is available (default yes)"},
+      {"--native-ad yes|no", "a native advert can be placed (default yes)"},
+      {"--promo-icon yes|no", "the promotion icon is shown (default yes)"},
+      {"--activity-log FILE", "write the activity's calls as JSON lines to FILE"},
+  };
+  // The same columns as the program's other options: the text starts at column 23.
+  std::string usage;
+  for (const auto& line : kLines) {
+    std::string option = std::string("  ") + line[0];
+    const bool fits = option.size() <= 20;
+    option += fits ? std::string(22 - option.size(), ' ') : "\n" + std::string(22, ' ');
+    usage += option + line[1] + "\n";
+  }
+  return usage;
+}
+
+void DesktopActivity::quitProgram() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
 }
 
 DesktopActivity::DesktopActivity(DesktopActivityOptions options, std::function<void()> quit)

@@ -59,6 +59,9 @@ class DesktopActivity {
   DesktopActivity(const DesktopActivity&) = delete;
   DesktopActivity& operator=(const DesktopActivity&) = delete;
 
+  /// Asks the desktop program's window to close (what leaving from the main menu does).
+  static void quitProgram();
+
   /// Registers every method of the activity in `registry`.
   void install(engine::NativeRegistry& registry);
 

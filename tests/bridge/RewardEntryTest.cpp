@@ -4,45 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <thread>
 
-#include "DataSingletons.h"
+#include "BridgeStage.h"
 #include "GlobalData.h"
 #include "OpJni.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
-#include "support/TestSupport.h"
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
-class RewardTest : public ::testing::Test {
+class RewardTest : public BridgeStage {
  protected:
-  void SetUp() override {
-    destroyDataSingletons(nullptr);
-    engine::setLogSink([](const std::string&) {});
-    engine::FileUtils::instance().setSearchPaths({dir.file("content")});
-    ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("settings.db")));
-    engine::Director& director = engine::Director::instance();
-    director.reset();
-    director.setView(std::make_unique<engine::View>(engine::Size(720, 1280)));
-    director.runWithScene(engine::Scene::create());
-    OpJni::_coinsReward = 0;
-  }
-  void TearDown() override {
-    engine::Director::instance().reset();
-    destroyDataSingletons(nullptr);
-    engine::SettingsStore::instance().close();
-    engine::FileUtils::instance().setSearchPaths({});
-    engine::setLogSink(nullptr);
-  }
-
   // Puts a match on screen as the reward looks for it: its layer (41) holding the HUD (39).
   void showMatch() {
     engine::Layer* match = engine::Layer::create();
@@ -55,15 +29,13 @@ class RewardTest : public ::testing::Test {
         [amount] { Java_com_vantrelle_MainActivity_coinsReward(nullptr, nullptr, amount); });
     activity.join();
   }
-
-  testsupport::TempDir dir;
 };
 
 TEST_F(RewardTest, ARewardFromAnotherThreadIsHandledOnTheEngineThreadInTheNextFrame) {
   deliverFromActivityThread(50);
   EXPECT_EQ(OpJni::_coinsReward, 0) << "handled on the activity's thread";
 
-  engine::Director::instance().tick(kFrame);
+  tickFrame();
   EXPECT_EQ(OpJni::_coinsReward, 50);
 }
 
@@ -71,7 +43,7 @@ TEST_F(RewardTest, APendingContinueOfTheShowingMatchIsGrantedInsteadOfCoins) {
   showMatch();
   GlobalData::sharedGlobalData()->setfreeFuhuo(true);
   deliverFromActivityThread(50);
-  engine::Director::instance().tick(kFrame);
+  tickFrame();
   EXPECT_EQ(OpJni::_coinsReward, 0);
   EXPECT_FALSE(GlobalData::sharedGlobalData()->getfreeFuhuo());
 

@@ -1,0 +1,1 @@
+target_link_libraries(bridge_tests PRIVATE desktop)
