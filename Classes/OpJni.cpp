@@ -107,8 +107,8 @@ void openCoinRewardScreen(engine::Scene* scene) {
     engine::log("coinsReward: no running scene; reward of %d not shown", OpJni::_coinsReward);
     return;
   }
-  (void)kCoinRewardZOrder;
-  engine::log("coinsReward: coin reward screen for %d (not built yet)", OpJni::_coinsReward);
+  engine::log("coinsReward: coin reward screen for %d at z %d (not built yet)",
+              OpJni::_coinsReward, kCoinRewardZOrder);
 }
 
 }  // namespace
