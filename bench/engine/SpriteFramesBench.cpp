@@ -1,6 +1,8 @@
 // Frames per second of a scene of 2,000 sprites, headless (null renderer) and drawn in
 // software off-screen, with the sprites' textures grouped (few batches) or interleaved (one
-// batch per sprite), still or each turning under an action.
+// batch per sprite); the sprites are upright and still, turned and still, or each turning
+// under an action. (SDL's software renderer blits upright quads and rasterises turned ones
+// triangle by triangle, hence the difference.)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -40,22 +42,24 @@ Texture* bubbleTexture(int i) {
   return TextureCache::instance().addImageFromRGBA(key, size, size, rgba.data());
 }
 
-Scene* spriteScene(bool grouped, bool animated) {
+enum Motion { kUpright = 0, kTurned = 1, kTurning = 2 };
+
+Scene* spriteScene(bool grouped, int motion) {
   Scene* scene = Scene::create();
   srand48(7);
   for (int i = 0; i < kSprites; ++i) {
     int texture = grouped ? i * kTextures / kSprites : i % kTextures;
     Sprite* s = Sprite::createWithTexture(bubbleTexture(texture));
     s->setPosition(float(drand48() * 720), float(drand48() * 1280));
-    s->setRotation(float(drand48() * 360));
-    s->setScale(0.5f + float(drand48()));
-    if (animated) s->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+    if (motion != kUpright) s->setScale(0.5f + float(drand48()));
+    if (motion != kUpright) s->setRotation(float(drand48() * 360));
+    if (motion == kTurning) s->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
     scene->addChild(s);
   }
   return scene;
 }
 
-// state.range(0): 0 null renderer, 1 off-screen; range(1): textures grouped; range(2): animated.
+// state.range(0): 0 null renderer, 1 off-screen; range(1): textures grouped; range(2): Motion.
 void BM_SpriteFrames(benchmark::State& state) {
   Director& d = Director::instance();
   d.reset();
@@ -68,7 +72,7 @@ void BM_SpriteFrames(benchmark::State& state) {
     renderer = OffscreenRenderer::create(720, 1280, Size(720, 1280));
   }
   d.setRenderer(renderer.get());
-  d.runWithScene(spriteScene(state.range(1) != 0, state.range(2) != 0));
+  d.runWithScene(spriteScene(state.range(1) != 0, int(state.range(2))));
   d.tick(1.f / 60.f);  // uploads and first-frame work out of the measurement
 
   for (auto _ : state) d.tick(1.f / 60.f);
@@ -84,8 +88,8 @@ void BM_SpriteFrames(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SpriteFrames)
-    ->ArgNames({"offscreen", "grouped", "animated"})
-    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
+    ->ArgNames({"offscreen", "grouped", "motion"})
+    ->ArgsProduct({{0, 1}, {1, 0}, {kUpright, kTurned, kTurning}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -131,6 +131,7 @@ void runWindowFrames(Application& app, WindowRenderer& window, int frames) {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   for (int n = 0; frames <= 0 || n < frames; ++n) {
+    window.setDesignSize(d.getWinSize());  // input is mapped through it too
     if (!events.pump()) break;
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = double(now - last) / double(frequency);
@@ -142,7 +143,6 @@ void runWindowFrames(Application& app, WindowRenderer& window, int frames) {
       elapsed = double(now - last) / double(frequency);
     }
     last = now;
-    window.setDesignSize(d.getWinSize());
     d.tick(clampFrameDelta(elapsed));
     if (events.inBackground()) SDL_Delay(50);
   }

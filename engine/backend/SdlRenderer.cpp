@@ -36,20 +36,19 @@ void SdlRenderer::prepareTexture(Texture& texture) {
   pixels->setUploaded(uploaded, serial_);
 }
 
-void SdlRenderer::layoutDesignArea() {
+SDL_FRect SdlRenderer::designArea() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!letterbox_) return {0, 0, float(w), float(h)};
   float dw = design_.width > 0 ? design_.width : float(w);
   float dh = design_.height > 0 ? design_.height : float(h);
-  if (!letterbox_) {
-    area_ = {0, 0, float(w), float(h)};
-    return;
-  }
   float scale = std::min(float(w) / dw, float(h) / dh);
-  area_.w = dw * scale;
-  area_.h = dh * scale;
-  area_.x = (float(w) - area_.w) * 0.5f;
-  area_.y = (float(h) - area_.h) * 0.5f;
+  SDL_FRect area;
+  area.w = dw * scale;
+  area.h = dh * scale;
+  area.x = (float(w) - area.w) * 0.5f;
+  area.y = (float(h) - area.h) * 0.5f;
+  return area;
 }
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
@@ -58,14 +57,8 @@ SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
   return {area_.x + p.x * sx, area_.y + area_.h - p.y * sy};
 }
 
-Vec2 SdlRenderer::pixelToDesign(float px, float py) const {
-  float sx = design_.width > 0 && area_.w > 0 ? design_.width / area_.w : 1.f;
-  float sy = design_.height > 0 && area_.h > 0 ? design_.height / area_.h : 1.f;
-  return {(px - area_.x) * sx, (area_.y + area_.h - py) * sy};
-}
-
 void SdlRenderer::beginFrame(const Color3B& clear) {
-  layoutDesignArea();
+  area_ = designArea();  // the window may have been resized
   batches_ = quads_ = 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -118,7 +111,9 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const SDL_FPoint corners[4],
   int base = static_cast<int>(vertices_.size());
   SDL_Color c{color.r, color.g, color.b, color.a};
   for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], c, uv[i]});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  // Split along the 1-3 diagonal: SDL's software renderer recognises an upright quad in this
+  // order and blits it (about eight times faster than rasterising two triangles).
+  for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(base + i);
   ++quads_;
 }
 

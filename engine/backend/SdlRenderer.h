@@ -32,10 +32,8 @@ class SdlRenderer : public Renderer {
   /// Batches (geometry submissions) and quads of the last frame.
   int lastFrameBatches() const { return lastBatches_; }
   int lastFrameQuads() const { return lastQuads_; }
-  /// Where the design area lies on the target, in target pixels (origin top-left).
-  SDL_FRect designArea() const { return area_; }
-  /// Target pixels to design points (for input).
-  Vec2 pixelToDesign(float px, float py) const;
+  /// Where the design area lies on the target now, in target pixels (origin top-left).
+  SDL_FRect designArea() const;
 
  protected:
   /// `letterbox`: keep the design aspect (black bars) instead of stretching to the target.
@@ -47,7 +45,6 @@ class SdlRenderer : public Renderer {
   virtual void present() {}
 
  private:
-  void layoutDesignArea();
   void flushBatch();
   void addQuad(SDL_Texture* texture, const SDL_FPoint corners[4], const SDL_FPoint uv[4],
                const Color4B& color);

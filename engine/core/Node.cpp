@@ -153,6 +153,10 @@ void Node::setZOrder(int z) {
   if (parent_) parent_->childrenDirty_ = true;
 }
 
+void Node::reorderChild(Node* child, int zOrder) {
+  if (child && child->parent_ == this) child->setZOrder(zOrder);
+}
+
 void Node::sortChildrenIfNeeded() const {
   if (!childrenDirty_) return;
   // (z, arrival) is a total order, so an unstable sort is deterministic and needs no buffer.

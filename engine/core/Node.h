@@ -45,8 +45,10 @@ class Node : public Ref {
   const std::vector<Node*>& getChildren() const;
   int getChildrenCount() const { return static_cast<int>(children_.size()); }
   Node* getParent() const { return parent_; }
-  /// Moves the node among its siblings.
+  /// Moves the node among its siblings (on top of those that share its new z-order).
   void setZOrder(int z);
+  /// The same for one of this node's children; other nodes are ignored.
+  void reorderChild(Node* child, int zOrder);
   int getZOrder() const { return zOrder_; }
 
   // ---- identity ---------------------------------------------------------------------------

@@ -42,7 +42,7 @@ void drawBackgrounds(PictureSet& out) {
     bokeh(c, {1, 1, 1}, 30, 11);
     for (int i = 0; i < 9; ++i) {  // big decorative bubbles of every colour
       const BubbleColour& b = bubbleColours()[i % kBubbleColourCount];
-      const double x = 80 + (i * 173) % 600, y = 900 + (i * 97) % 330, r = 40 + (i * 13) % 30;
+      const double x = 40 + (i * 173) % 640, y = 1150 + (i * 37) % 110, r = 30 + (i * 13) % 24;
       c.glossyBall(x, y, r, b.colour, 0.85);
     }
     out.save(c, "UI/UI/bg/bg_main.jpg");

@@ -160,7 +160,9 @@ def cloud_file():
                                              k(6, display=1, scale=1.2),
                                              k(24, scale=1.6, opacity=0)]}),
     ]
-    return file_of(armature("yunduo", [bone("cloud", pics)], moves))
+    # The game adds the cloud at (0, 0) of the bubble's display, the bottom-left corner of a
+    # 65-point bubble's box: the cloud's bone stands at the bubble's centre from there.
+    return file_of(armature("yunduo", [bone("cloud", pics, position=[32.5, 32.5])], moves))
 
 
 def tile_file():
