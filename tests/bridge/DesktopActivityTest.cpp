@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "OpJni.h"
+#include "engine/backend/OffscreenRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -167,6 +169,26 @@ TEST_F(DesktopActivityTest, TheVideoTakesEveryTouchWhileItPlays) {
   tickSeconds(3.1f);
   engine::TouchDispatcher::instance().touchBegan(0, engine::Vec2(360, 640));
   EXPECT_EQ(game->touches, 1);
+}
+
+TEST_F(DesktopActivityTest, TheVideoCoversTheGameOnScreen) {
+  auto renderer = engine::OffscreenRenderer::create(360, 640, engine::Size(720, 1280));
+  ASSERT_TRUE(renderer);
+  engine::Director::instance().setRenderer(renderer.get());
+  engine::Director::instance().getRunningScene()->addChild(
+      engine::ColorLayer::create(engine::Color4B(255, 255, 255, 255)));
+  start();
+  tickFrame();
+  EXPECT_EQ(renderer->pixelAtDesign(engine::Vec2(40, 40)).r, 255);
+
+  OpJni::callVideoPlay();
+  tickFrame();
+  EXPECT_LT(renderer->pixelAtDesign(engine::Vec2(40, 40)).r, 40) << "the game shows through";
+  if (const char* shot = std::getenv("BJ_BRIDGE_SCREENSHOT")) renderer->saveScreenshot(shot);
+
+  tickSeconds(3.1f);
+  EXPECT_EQ(renderer->pixelAtDesign(engine::Vec2(40, 40)).r, 255);
+  engine::Director::instance().setRenderer(nullptr);
 }
 
 TEST_F(DesktopActivityTest, NoVideoReadyMeansNoOverlayAndNoReward) {
