@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backend/Runner.h"
+#include "engine/backend/WindowRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
@@ -186,6 +187,34 @@ TEST_F(RunnerTest, WindowMouseAndKeysArriveAsTouchesAndBackKeys) {
   EXPECT_NEAR(ev[0].at.y, 960, 4);
   EXPECT_NEAR(ev[2].at.y, 640, 4);
   EXPECT_EQ(app.layer->backKeys, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of another shape than the design keeps the design's aspect, centred between bars,
+// and mouse positions are mapped back through the bars.
+TEST(WindowRendererTest, DesignAreaIsLetterboxedAndInputMappedBack) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto window = WindowRenderer::create("test", Size(800, 400), Size(720, 1280), error);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(window) << error;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->window(), &w, &h);
+  ASSERT_EQ(w, 800);  // fits SDL's dummy 1024x768 desktop
+  ASSERT_EQ(h, 400);
+  SDL_FRect area = window->designArea();
+  EXPECT_FLOAT_EQ(area.h, 400);
+  EXPECT_FLOAT_EQ(area.w, 720.f * 400 / 1280);
+  EXPECT_FLOAT_EQ(area.x, (800 - area.w) / 2);
+  EXPECT_FLOAT_EQ(area.y, 0);
+  // The window's centre is the frame's centre; the left edge of the design area is x = 0.
+  Vec2 centre = window->windowToFrame(400, 200, Size(720, 1280));
+  EXPECT_NEAR(centre.x, 360, 1);
+  EXPECT_NEAR(centre.y, 640, 1);
+  EXPECT_NEAR(window->windowToFrame(int(area.x), 0, Size(720, 1280)).x, 0, 2);
 }
 
 }  // namespace
