@@ -17,7 +17,11 @@ int main(int argc, char** argv) {
   DesktopSession session(options);
   DesktopActivity activity(options.activity, DesktopActivity::quitProgram);
   activity.install(engine::NativeRegistry::instance());
-  // Until the game's application exists, the engine's demo stands in for it.
-  engine::demo::DemoApplication app;
-  return session.run(app);
+  if (options.demoEngine) {
+    engine::demo::DemoApplication demo;
+    return session.run(demo);
+  }
+  // The game's application goes here; until it exists the engine's demo stands in for it.
+  engine::demo::DemoApplication game;
+  return session.run(game);
 }

@@ -33,6 +33,7 @@ void SdlRenderer::prepareTexture(Texture& texture) {
     return;
   }
   SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(uploaded, textureScaleMode());
   pixels->setUploaded(uploaded, serial_);
 }
 

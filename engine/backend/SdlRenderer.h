@@ -41,6 +41,9 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
   /// Ends this renderer's life early (the base destructor then has nothing left to do).
   void destroyRenderer();
+  /// How textures are sampled when scaled: the window smooths, the off-screen target samples
+  /// the nearest pixel (exact, and the same result on every machine).
+  virtual SDL_ScaleMode textureScaleMode() const { return SDL_ScaleModeNearest; }
   /// Called at the end of the frame once everything is submitted.
   virtual void present() {}
 

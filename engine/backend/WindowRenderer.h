@@ -27,6 +27,7 @@ class WindowRenderer : public SdlRenderer {
  private:
   WindowRenderer(SDL_Window* window, SDL_Renderer* renderer, Size design, bool accelerated);
   void present() override;
+  SDL_ScaleMode textureScaleMode() const override { return SDL_ScaleModeLinear; }
   SDL_Window* window_;
   bool accelerated_;
 };

@@ -152,9 +152,12 @@ Scene* createDemoScene() {
 bool DemoApplication::applicationDidFinishLaunching() {
   Director& d = Director::instance();
   d.setAnimationInterval(1.0 / 60.0);
+  // Taller than 1.6 keeps the width; exactly 1.6 (800x1280) keeps the height. The division is
+  // done in double: 1280.f / 800.f rounds to a float just above 1.6 and would pick the wrong
+  // branch.
   Size frame = d.getView()->getFrameSize();
-  ResolutionPolicy policy = double(frame.height / frame.width) > 1.6 ? ResolutionPolicy::FixedWidth
-                                                                     : ResolutionPolicy::FixedHeight;
+  bool tall = double(frame.height) / double(frame.width) > 1.6;
+  ResolutionPolicy policy = tall ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight;
   d.getView()->setDesignResolutionSize(720, 1280, policy);
   d.runWithScene(createDemoScene());
   return true;

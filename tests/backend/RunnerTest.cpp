@@ -13,6 +13,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Texture.h"
+#include "engine/demo/DemoScene.h"
 #include "engine/services/TextureCache.h"
 #include "support/TestSupport.h"
 
@@ -53,9 +54,9 @@ class TestApp : public Application {
     ++launches;
     Director& d = Director::instance();
     Size frame = d.getView()->getFrameSize();
+    bool tall = double(frame.height) / double(frame.width) > 1.6;
     d.getView()->setDesignResolutionSize(
-        720, 1280, frame.height / frame.width > 1.6f ? ResolutionPolicy::FixedWidth
-                                                     : ResolutionPolicy::FixedHeight);
+        720, 1280, tall ? ResolutionPolicy::FixedWidth : ResolutionPolicy::FixedHeight);
     Scene* scene = Scene::create();
     layer = RecordingLayer::create();
     scene->addChild(layer.get());
@@ -215,6 +216,32 @@ TEST(WindowRendererTest, DesignAreaIsLetterboxedAndInputMappedBack) {
   EXPECT_NEAR(centre.x, 360, 1);
   EXPECT_NEAR(centre.y, 640, 1);
   EXPECT_NEAR(window->windowToFrame(int(area.x), 0, Size(720, 1280)).x, 0, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo picks the policy the way the game does; exactly 1.6 keeps the height.
+TEST(DemoApplicationTest, PolicyFollowsTheScreenShape) {
+  struct Case { Size frame; Size win; } cases[] = {
+      {{720, 1280}, {720, 1280}},  {{800, 1280}, {800, 1280}},  {{1080, 1920}, {720, 1280}},
+      {{1080, 2400}, {720, 1600}}, {{1200, 1920}, {800, 1280}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame.width);
+    Director::instance().reset();
+    demo::DemoApplication app;
+    RunOptions o;
+    o.backend = Backend::Null;
+    o.frameSize = c.frame;
+    o.frames = 1;
+    std::string error;
+    ASSERT_EQ(run(app, o, error), kRunOk) << error;
+    EXPECT_EQ(Director::instance().getWinSize(), c.win);
+  }
+  Director::instance().reset();
+  TextureCache::instance().removeAllTextures();
 }
 
 }  // namespace
