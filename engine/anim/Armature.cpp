@@ -193,6 +193,14 @@ void ArmatureAnimation::update(float dt) {
   }
 }
 
+void ArmatureAnimation::setMovementEventCallback(MovementCallback cb) {
+  movementCallback_ = cb ? std::make_shared<MovementCallback>(std::move(cb)) : nullptr;
+}
+
+void ArmatureAnimation::setFrameEventCallback(FrameEventCallback cb) {
+  frameCallback_ = cb ? std::make_shared<FrameEventCallback>(std::move(cb)) : nullptr;
+}
+
 bool ArmatureAnimation::fireEvents(float from, float to, bool includeZero) {
   if (!movement_ || !frameCallback_) return true;
   unsigned generation = generation_;
@@ -200,8 +208,9 @@ bool ArmatureAnimation::fireEvents(float from, float to, bool includeZero) {
     float f = float(e.frame);
     bool inside = (f > from || (includeZero && f == from)) && f <= to;
     if (!inside) continue;
-    FrameEventCallback cb = frameCallback_;
-    cb(owner_, e.name, e.frame);
+    std::shared_ptr<FrameEventCallback> cb = frameCallback_;
+    if (!cb) return true;
+    (*cb)(owner_, e.name, e.frame);
     if (generation != generation_) return false;
   }
   return true;
@@ -210,9 +219,14 @@ bool ArmatureAnimation::fireEvents(float from, float to, bool includeZero) {
 bool ArmatureAnimation::fireMovementEvent(MovementEventType type) {
   if (!movementCallback_) return true;
   unsigned generation = generation_;
-  MovementCallback cb = movementCallback_;
-  std::string id = current_;
-  cb(owner_, type, id);
+  std::shared_ptr<MovementCallback> cb = movementCallback_;
+  // The callback may play another movement (changing current_) while it holds the name.
+  if (eventIds_.size() <= eventDepth_) eventIds_.resize(eventDepth_ + 1);
+  std::string& id = eventIds_[eventDepth_];
+  id = current_;
+  ++eventDepth_;
+  (*cb)(owner_, type, id);
+  --eventDepth_;
   return generation == generation_;
 }
 

@@ -2,6 +2,7 @@
 // An armature built from a registered armature file (docs/formats.md): a node holding bones
 // that its animation moves through named movements, with movement and frame events.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,8 +45,9 @@ class ArmatureAnimation {
   /// Multiplies the speed (1 plays at the file's frame rate).
   void setSpeedScale(float s) { speed_ = s; }
 
-  void setMovementEventCallback(MovementCallback cb) { movementCallback_ = std::move(cb); }
-  void setFrameEventCallback(FrameEventCallback cb) { frameCallback_ = std::move(cb); }
+  /// An empty function removes the callback.
+  void setMovementEventCallback(MovementCallback cb);
+  void setFrameEventCallback(FrameEventCallback cb);
 
   /// Advances by dt seconds (the armature calls this every frame while on stage).
   void update(float dt);
@@ -76,8 +78,13 @@ class ArmatureAnimation {
   };
   std::vector<Pose> blendFrom_;
   std::vector<int> trackOfBone_;  // index into movement_->tracks, -1 for none
-  MovementCallback movementCallback_;
-  FrameEventCallback frameCallback_;
+  // Shared so that a callback replacing itself stays alive until it returns, and so that
+  // calling one copies no function object (frames with events allocate nothing).
+  std::shared_ptr<MovementCallback> movementCallback_;
+  std::shared_ptr<FrameEventCallback> frameCallback_;
+  // The movement name handed to a movement callback, one slot per nesting level, reused.
+  std::deque<std::string> eventIds_;  // growing at the end keeps references valid
+  size_t eventDepth_ = 0;
 };
 
 class Armature : public Node {

@@ -337,9 +337,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
 
 void Node::visitChildren(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                          const Color3B& color, bool negative) {
-  // Drawing does not change the tree, so the sorted list is walked in place (no allocation).
+  // Drawing does not change the tree, so the sorted list is walked in place (no allocation);
+  // the children of negative z are its first part.
   for (Node* child : children_) {
-    if ((child->zOrder_ < 0) != negative) continue;
+    bool below = child->zOrder_ < 0;
+    if (negative && !below) break;
+    if (below && !negative) continue;
     child->visit(renderer, toWorld, opacity, color);
   }
 }

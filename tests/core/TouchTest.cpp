@@ -350,6 +350,10 @@ TEST_F(MenuTest, ScaledItemsAreHitWhereTheyAreDrawn) {
   tap(Vec2(240, 200));
   tap(Vec2(220, 200));
   EXPECT_EQ(taps, (Events{"small"}));
+  it->setScale(0.f);
+  tap(Vec2(200, 200));
+  tap(Vec2(10, 10));
+  EXPECT_EQ(taps, (Events{"small"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "DataSingletons.h"
+#include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -19,6 +20,7 @@ void DataTest::SetUp() {
 
 void DataTest::TearDown() {
   destroyDataSingletons(nullptr);
+  engine::ArmatureRegistry::instance().removeAll();
   engine::SettingsStore::instance().close();
   engine::FileUtils::instance().setSearchPaths({});
   engine::AudioEngine::shutdown();

@@ -178,3 +178,20 @@ TEST_F(ArmatureTest, TheArmatureBoxSpansItsBonesAndItsAnchorKeepsTheOrigin) {
   Bone* body = hero->getBone("body");
   EXPECT_EQ(body->convertToWorldSpace(Vec2(40, 60)), Vec2(100, 100));
 }
+
+TEST_F(ArmatureTest, NestedMovementEventsEachSeeTheirOwnMovementName) {
+  Armature* hero = onStage("hero");
+  std::vector<std::string> seen;
+  hero->getAnimation()->setMovementEventCallback(
+      [&](Armature* a, MovementEventType type, const std::string& movement) {
+        if (type == MovementEventType::Complete && movement == "hero_Add") {
+          a->getAnimation()->play("hero_Static");  // its start event nests inside this one
+          a->getAnimation()->play("tube_like_missing");
+        }
+        seen.push_back(movement);
+      });
+  hero->getAnimation()->play("hero_Add");
+  run(30);
+  EXPECT_EQ(seen, (std::vector<std::string>{"hero_Add", "hero_Static", "tube_like_missing",
+                                            "hero_Add"}));
+}
