@@ -2,9 +2,11 @@
 #include <iostream>
 
 #include "AppDelegate.h"
+#include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
 #include "engine/demo/DemoScene.h"
+#include "engine/platform/NativeRegistry.h"
 
 int main(int argc, char** argv) {
   DesktopOptions options;
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     case ParseResult::Run: break;
   }
   DesktopSession session(options);
+  DesktopActivity activity(options.activity, DesktopActivity::quitProgram);
+  activity.install(engine::NativeRegistry::instance());
   if (options.demoEngine) {
     engine::demo::DemoApplication demo;
     return session.run(demo);
