@@ -22,7 +22,8 @@ class NotificationCenterTest : public ::testing::Test {
 TEST_F(NotificationCenterTest, ATargetObservesANameOnlyOnce) {
   EXPECT_TRUE(center.addObserver(&hud, "pause_menu_msg", [&](Ref*) { calls.push_back("hud"); }));
   EXPECT_FALSE(center.addObserver(&hud, "pause_menu_msg", [&](Ref*) { calls.push_back("twice"); }));
-  EXPECT_TRUE(center.addObserver(&guide, "pause_menu_msg", [&](Ref*) { calls.push_back("guide"); }));
+  EXPECT_TRUE(
+      center.addObserver(&guide, "pause_menu_msg", [&](Ref*) { calls.push_back("guide"); }));
   EXPECT_TRUE(center.addObserver(&hud, "result_menu_msg", [&](Ref*) { calls.push_back("other"); }));
   center.postNotification("pause_menu_msg");
   EXPECT_EQ(calls, (std::vector<std::string>{"hud", "guide"}));
