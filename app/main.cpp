@@ -1,9 +1,11 @@
 // bubblejar on the desktop: parse the options, bring the services up, run the application.
 #include <iostream>
 
+#include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
 #include "engine/demo/DemoScene.h"
+#include "engine/platform/NativeRegistry.h"
 
 int main(int argc, char** argv) {
   DesktopOptions options;
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     case ParseResult::Run: break;
   }
   DesktopSession session(options);
+  DesktopActivity activity(options.activity, DesktopActivity::quitProgram);
+  activity.install(engine::NativeRegistry::instance());
   if (options.demoEngine) {
     engine::demo::DemoApplication demo;
     return session.run(demo);
