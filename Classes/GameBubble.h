@@ -161,8 +161,35 @@ class GameBubble : public engine::Node {
   b2Body* body = nullptr;
 
  protected:
-  GameBubble();
-  ~GameBubble() override;
+  GameBubble() = default;
+
+ private:
+  bool hasBodyKind() const;
+  /// The armature name of the display: artName, filled with C for a gem.
+  std::string displayName() const;
+  void createDisplay();
+  /// Replaces the display by a new armature `name` (the cloud moves over to it).
+  void replaceDisplay(const std::string& name);
+  /// Where the body stands, in points: the launcher slot off the grid, else the cell centre.
+  engine::Vec2 bodyPoint() const;
+  /// Where the display stands when the body is at `point` (the field layer moves by scroll).
+  engine::Vec2 displayPointFor(const engine::Vec2& point) const;
+  /// The display's place inside the field layer for the bubble's cell.
+  engine::Vec2 cellPosition() const;
+  bool onGrid() const;
+  float scrollOffset() const;
+  /// The delayed half of removeBubble: score, sound, animation.
+  void removeStep();
+  void startRemovalAnimation();
+  /// Detaches the node when the display's movement ends (at once without a display).
+  void detachWhenMovementEnds();
+  void finishRemoval();
+  /// A body kept by a lightning bubble that left the scene graph goes at the next frame; the
+  /// bubble and its display stay alive until then.
+  void keepLightningBodyUntilNextFrame();
+  void playBoosterRemoval(const char* movement);
+  void changeToBooster(const char* name, bool sensor);
+  void setFallingMaterial(float density, float restitution, float friction);
 };
 
 #undef BUBBLE_PROPERTY
