@@ -205,6 +205,11 @@ void drawButtons(PictureSet& out) {
     iconVideo(c, 62, 55, 26);
     c.text("+5", 190, 56, 48, kWhite, greyIf(off, pink).darker(0.6), 3);
   });
+  twinPictures(out, "UI/Dialog/btn_watch", 300, 110, [&](Canvas& c, bool off) {
+    c.panel(2, 2, 296, 106, 44, greyIf(off, pink), inkColour());
+    iconVideo(c, 62, 55, 26);
+    c.text("FREE", 190, 56, 42, kWhite, greyIf(off, pink).darker(0.6), 3);
+  });
   twinPictures(out, "UI/Dialog/btn_buy", 200, 84, [&](Canvas& c, bool off) {
     c.panel(2, 2, 196, 80, 32, greyIf(off, green), inkColour());
     coinAt(c, 40, 42, 22);
@@ -563,6 +568,16 @@ void drawTutorial(PictureSet& out) {
     c.glossyBall(170, 40, 24, bubbleColours()[3].colour);
     out.save(c, "UI/Guid/guid_jar.png");
   }
+  {  // page: star tiles
+    Canvas c(320, 200);
+    for (int i = 0; i < 3; ++i) {
+      c.starPath(90 + i * 70, 110, 30, 13, 5);
+      c.fillPreserve(goldColour());
+      c.stroke(rgb(150, 90, 0), 3);
+    }
+    c.glossyBall(160, 60, 26, bubbleColours()[1].colour, 0.7);
+    out.save(c, "UI/Guid/guid_tile.png");
+  }
   Canvas finger(100, 120);
   const double hand[] = {40, 8, 56, 8, 58, 56, 84, 60, 88, 104, 36, 114, 22, 70, 38, 66};
   finger.polygonPath(hand, 8);
@@ -663,6 +678,10 @@ void drawCombo(PictureSet& out) {
 }  // namespace
 
 void drawInterfaceArt(PictureSet& out) {
+  // A transparent picture: the resting display of armature bones that only show while a
+  // movement plays, and the invisible anchor widgets of the layouts.
+  Canvas blank(2, 2);
+  out.save(blank, "UI/blank.png");
   drawFonts(out);
   drawButtons(out);
   drawBars(out);

@@ -7,6 +7,9 @@ from catalogue import (COLOURS, SPECIALS, GEM_KEY, GEM_ART, GEM_ARMATURE, CLOUD_
                        CLOUD_ART, TILE_KEY, TILE_ART, SOUNDS, NEUTRAL_GEM_COLOUR,
                        bubble_armature)
 from levels import LEVELS
+from armatures import armature_files
+from layouts import layout_files
+from shapes import shape_files
 
 
 def write(root, rel, text):
@@ -174,5 +177,11 @@ def write_text_content(root):
     write(root, "CSV/Point.csv", point_csv())
     write(root, "sound/sound.json", sound_json())
     write(root, "UI/ui_cfg.json", ui_config())
+    for path, data in sorted(armature_files().items()):
+        write(root, path, dump(data))
+    for path, data in sorted(layout_files().items()):
+        write(root, path, dump(data))
+    for path, text in sorted(shape_files().items()):
+        write(root, path, text)
     for i, level in enumerate(LEVELS):
         write(root, "Level/Level_%d.json" % (i + 1), dump(level))
