@@ -1,7 +1,10 @@
 #include "GameBubble.h"
 
 #include <box2d/box2d.h>
+#include <stdio.h>
 #include <stdlib.h>
+
+#include <memory>
 
 #include "DataText.h"
 #include "GameBubbleData.h"
@@ -493,12 +496,20 @@ void GameBubble::keepLightningBodyUntilNextFrame() {
     removeBody();
     return;
   }
-  // The timer owns a reference to the bubble, so the body's display (its child) outlives the
-  // body; the playfield dropping its timers releases it as well.
-  engine::RefPtr<GameBubble> self(this);
+  // The timer holds a reference to the bubble, so the body's display (its child) outlives the
+  // body; the playfield dropping its timers unholds it as well. The reference is given back
+  // through the release pool: freeing a node while the scheduler drops a timer is not safe.
+  struct Hold {
+    explicit Hold(GameBubble* b) : bubble(b) { bubble->retain(); }
+    ~Hold() { bubble->autorelease(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    GameBubble* bubble;
+  };
+  auto hold = std::make_shared<Hold>(this);
   char key[48];
   snprintf(key, sizeof key, "keptLightningBody%p", static_cast<void*>(this));
-  mapLayer->scheduleOnce([self](float) { self->removeBody(); }, 0.f, key);
+  mapLayer->scheduleOnce([hold](float) { hold->bubble->removeBody(); }, 0.f, key);
 }
 
 void GameBubble::playBoosterRemoval(const char* movement) {

@@ -4,6 +4,7 @@
 #include "EntityFixture.h"
 #include "GameBubbleData.h"
 #include "engine/anim/Armature.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Box2DAdapter.h"
 
 namespace {
@@ -171,6 +172,8 @@ TEST_F(BubbleBodyTest, GemCellWithNonZeroIHasNoDisplayNoBodyButHoldsItsCell) {
   b->concealBody();
   b->showBody();
   EXPECT_EQ(b->GetBody(), nullptr);
+  engine::RefPtr<GameBubble> watch(b);
+  field->bubbleGrid[5][2] = nullptr;
   b->removeBubble();
   frames(2);
   EXPECT_EQ(b->getParent(), nullptr);

@@ -27,11 +27,13 @@ TEST_F(BubbleRemovalTest, AWavePopsOneBubbleEvery70Milliseconds) {
     bubbles[i]->removeBubble();
     EXPECT_TRUE(bubbles[i]->getIsWaitRemove());
   }
+  // Asked between frames, the wave's clock starts with the next frame (as it does for a removal
+  // asked by the rules pass inside a frame).
   float startedAt[4] = {-1, -1, -1, -1};
   for (int n = 1; n <= 60; ++n) {
     frame();
     for (int i = 0; i < 4; ++i) {
-      if (startedAt[i] < 0 && bubbles[i]->getIsRemoving()) startedAt[i] = n * kFrame;
+      if (startedAt[i] < 0 && bubbles[i]->getIsRemoving()) startedAt[i] = (n - 1) * kFrame;
     }
   }
   for (int i = 0; i < 4; ++i) {
@@ -110,6 +112,7 @@ TEST_F(BubbleRemovalTest, LightningKeepsItsBodyUntilItsRemovalMovementEnds) {
   engine::Vec2 cell = field->getPosByRowAndCol(0, 5);
   EXPECT_FLOAT_EQ(kept->GetPosition().x * 32.f, cell.x);
 
+  engine::RefPtr<GameBubble> watch(b);
   int framesWithBody = 0;
   while (b->getParent() && framesWithBody < 60) {
     // Every frame the body still stands for a live display of this very bubble.

@@ -47,8 +47,9 @@ b2Body* anchorBody(b2World* world) {
 void EntityTest::SetUp() {
   destroyDataSingletons(nullptr);
   engine::Director::instance().reset();
+  // The fixture first; the generated content behind it supplies the sound files.
   engine::FileUtils::instance().setSearchPaths(
-      {testsupport::sourceDir() + "/tests/fixtures/entity/content"});
+      {testsupport::sourceDir() + "/tests/fixtures/entity/content", testsupport::contentDir()});
   ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
   engine::AudioEngine::shutdown();
   engine::clearContentMisses();
@@ -103,7 +104,6 @@ GameBubble* EntityTest::fieldBubble(const LEVELDATA& entry) {
   b->initBody(world.get(), ground, RowCol{entry.x, entry.y}, true, 2);
   field->fieldLayer->addChild(b, atlasMapLayer::kFieldBubbleZ);
   field->bubbleGrid[entry.x][entry.y] = b;
-  field->fieldBubbles.push_back(b);
   return b;
 }
 

@@ -31,7 +31,8 @@ class EntityTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// A field bubble of catalogue key `key` in `cell`, on its springs, entered in the grid.
+  /// A field bubble of catalogue key `key` in `cell`, on its springs, entered in the grid (the
+  /// rules engine that keeps `fieldBubbles` is not part of these tests).
   GameBubble* fieldBubble(const std::string& key, RowCol cell);
   /// The same from a full level entry (I, C and F as given).
   GameBubble* fieldBubble(const LEVELDATA& entry);
