@@ -222,8 +222,7 @@ void GameBubble::initBody(b2World* w, b2Body* anchor, RowCol cell, bool isFieldB
   fieldBody = isFieldBody;
   readySlot = slot;
   setRowColIndex(cell.row, cell.col);
-  if (!hasBodyKind()) return;  // a gem's outer cells: no display, no body, only the cell
-
+  // A gem's outer cells (body kind "1" with I set) get neither: they only hold their cell.
   createDisplay();
   createBody();
   if (display) display->setPosition(displayPointFor(bodyPoint()));

@@ -47,9 +47,7 @@ b2Body* anchorBody(b2World* world) {
 void EntityTest::SetUp() {
   destroyDataSingletons(nullptr);
   engine::Director::instance().reset();
-  // The fixture first; the generated content behind it supplies the sound files.
-  engine::FileUtils::instance().setSearchPaths(
-      {testsupport::sourceDir() + "/tests/fixtures/entity/content", testsupport::contentDir()});
+  engine::FileUtils::instance().setSearchPaths(searchPaths());
   ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
   engine::AudioEngine::shutdown();
   engine::clearContentMisses();
@@ -58,9 +56,9 @@ void EntityTest::SetUp() {
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
-  ASSERT_TRUE(engine::ArmatureRegistry::instance().addArmatureFile("Bubble/entity.ExportJson"));
   engine::ShapeCache::instance().removeAllShapes();
   ASSERT_TRUE(engine::ShapeCache::instance().addShapesWithFile("box2d/gem.plist"));
+  registerArmatures();
 
   world = std::make_unique<b2World>(b2Vec2(0.f, -15.f));
   ground = anchorBody(world.get());
@@ -72,6 +70,15 @@ void EntityTest::SetUp() {
   field->groundBody = ground;
   field->launcherAnchor = launcherAnchor;
   scene->addChild(field);
+}
+
+std::vector<std::string> EntityTest::searchPaths() const {
+  // The fixture first; the generated content behind it supplies the sound files.
+  return {testsupport::sourceDir() + "/tests/fixtures/entity/content", testsupport::contentDir()};
+}
+
+void EntityTest::registerArmatures() {
+  ASSERT_TRUE(engine::ArmatureRegistry::instance().addArmatureFile("Bubble/entity.ExportJson"));
 }
 
 void EntityTest::TearDown() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameBubble.h"
 #include "atlasMapLayer.h"
@@ -30,6 +31,10 @@ class EntityTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  /// Where content is read from: the small fixture, then the generated content (sounds).
+  virtual std::vector<std::string> searchPaths() const;
+  /// Makes the armatures known; the fixture has one file holding them all.
+  virtual void registerArmatures();
 
   /// A field bubble of catalogue key `key` in `cell`, on its springs, entered in the grid (the
   /// rules engine that keeps `fieldBubbles` is not part of these tests).
