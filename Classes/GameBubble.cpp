@@ -334,11 +334,14 @@ void GameBubble::playMoving() {
 void GameBubble::replaceDisplay(const std::string& name) {
   engine::Vec2 position;
   engine::Vec2 scale(1.f, 1.f);
+  engine::Vec2 anchor;
   if (display) {
     position = display->getPosition();
     scale = engine::Vec2(display->getScaleX(), display->getScaleY());
+    anchor = display->getAnchorPoint();
   }
   // The cloud is a child of the display; keep it rather than lose it with the old display.
+  const bool hadDisplay = display != nullptr;
   engine::RefPtr<engine::Armature> keptCloud(cloud);
   if (cloud) cloud->removeFromParent(false);
   if (display) display->removeFromParent();
@@ -346,6 +349,7 @@ void GameBubble::replaceDisplay(const std::string& name) {
   display = engine::Armature::create(name);
   if (display) {
     display->setTag(kDisplayTag);
+    if (hadDisplay) display->setAnchorPoint(anchor);  // a gem keeps its shape's anchor
     display->setPosition(position);
     display->setScaleX(scale.x);
     display->setScaleY(scale.y);

@@ -69,6 +69,7 @@ TEST_F(BubbleAnimationTest, GemTakesANewColourWithANewDisplayKeepingBodyAndCloud
   EXPECT_EQ(gem->bubbleData.C, 2);
   ASSERT_NE(gem->display, nullptr);
   EXPECT_EQ(gem->display->getArmatureName(), "gem2");
+  EXPECT_EQ(gem->display->getAnchorPoint(), engine::Vec2(0.5f, 0.4f));  // the gem shape's
   EXPECT_EQ(gem->display->getTag(), GameBubble::kDisplayTag);
   EXPECT_EQ(gem->display->getParent(), gem);
   EXPECT_EQ(gem->getChildrenCount(), 1);
