@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Node.h"
@@ -28,6 +29,7 @@ struct TargetEntry {
 struct ActionManager::Impl {
   std::vector<std::unique_ptr<TargetEntry>> entries;  // in order of first action
   std::unordered_map<const Node*, TargetEntry*> byTarget;
+  std::unordered_set<const Node*> pausedTargets;  // kept even while a node has no actions
   bool walking = false;
   bool sweepNeeded = false;
   bool freshAdded = false;
@@ -112,6 +114,7 @@ void ActionManager::addAction(Action* action, Node* target) {
       impl_->entries.push_back(std::make_unique<TargetEntry>());
       e = impl_->entries.back().get();
       e->target = target;
+      e->paused = impl_->pausedTargets.count(target) != 0;
       impl_->byTarget[target] = e;
     }
   }
@@ -180,10 +183,12 @@ int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
+  impl_->pausedTargets.insert(target);
   if (TargetEntry* e = impl_->find(target)) e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
+  if (!impl_->pausedTargets.empty()) impl_->pausedTargets.erase(target);
   if (TargetEntry* e = impl_->find(target)) e->paused = false;
 }
 

@@ -132,8 +132,9 @@ void readMovement(JsonFields& f, const Value& v, const std::string& place, Armat
     fe.name = f.requireString(e, "name", p);
     m.events.push_back(fe);
   }
-  std::stable_sort(m.events.begin(), m.events.end(),
-                   [](const FrameEventData& x, const FrameEventData& y) { return x.frame < y.frame; });
+  std::stable_sort(
+      m.events.begin(), m.events.end(),
+      [](const FrameEventData& x, const FrameEventData& y) { return x.frame < y.frame; });
   a.movements.push_back(std::move(m));
 }
 

@@ -20,11 +20,16 @@ bool parseEase(const std::string& text, Ease& out);
 inline float applyEase(Ease ease, float u) {
   constexpr float kHalfPi = 1.57079632679f;
   switch (ease) {
-    case Ease::Linear: return u;
-    case Ease::SineIn: return 1.f - std::cos(u * kHalfPi);
-    case Ease::SineOut: return std::sin(u * kHalfPi);
-    case Ease::SineInOut: return -0.5f * (std::cos(2.f * kHalfPi * u) - 1.f);
-    case Ease::Step: return 0.f;
+    case Ease::Linear:
+      return u;
+    case Ease::SineIn:
+      return 1.f - std::cos(u * kHalfPi);
+    case Ease::SineOut:
+      return std::sin(u * kHalfPi);
+    case Ease::SineInOut:
+      return -0.5f * (std::cos(2.f * kHalfPi * u) - 1.f);
+    case Ease::Step:
+      return 0.f;
   }
   return u;
 }

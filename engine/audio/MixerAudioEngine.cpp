@@ -26,6 +26,12 @@ MixerAudioEngine* MixerAudioEngine::open() {
     log("audio: no audio subsystem (%s); playing silently", SDL_GetError());
     return nullptr;
   }
+  // Opening a device that is not there makes some drivers print pages of errors.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    log("audio: no audio device (%s driver); playing silently", SDL_GetCurrentAudioDriver());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log("audio: no audio device (%s); playing silently", Mix_GetError());

@@ -13,8 +13,9 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  /// Gives the texture its backend data (GPU texture, surface) if it has none; called by the
-  /// texture cache when a picture is loaded, and may be called again lazily.
+  /// Makes this renderer's form of the texture's decoded pixels (a GPU texture) if it has none
+  /// yet. Renderers call it themselves when a texture is first drawn; calling it earlier only
+  /// moves the upload out of the frame.
   virtual void prepareTexture(Texture& texture) = 0;
 
   virtual void beginFrame(const Color3B& clear) = 0;

@@ -2,6 +2,7 @@
 // Text: a TrueType label, and a digit label drawn from a character-map picture.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Sprite.h"
 
@@ -10,7 +11,9 @@ namespace engine {
 enum class TextAlignment { Left, Center, Right };
 
 /// TTF text. Anchor (0.5, 0.5). The content size is the rendered text's size (or the fixed
-/// dimensions, when set). Rasterised lazily by the renderer; measuring needs no display.
+/// dimensions, when set: a positive width wraps the text at word breaks, a positive height
+/// fixes the height and centres the lines vertically). Drawn white and tinted by the node's
+/// colour. Measured at once and rasterised at the first draw; neither needs a display.
 class LabelTTF : public Sprite {
  public:
   /// `font` is a TTF file path (resolved through the file utilities) or a family name; an
@@ -32,10 +35,15 @@ class LabelTTF : public Sprite {
 
  protected:
   LabelTTF() = default;
+  /// Measures the text (lines, wrapping, content size); the pixels are made at the next draw.
   void relayout();
 
  private:
+  void rasterise();
   std::string text_;
+  std::string fontPath_;
+  std::vector<std::string> lines_;
+  bool pixelsStale_ = true;
   std::string font_;
   float fontSize_ = 20.f;
   Size dimensions_;
@@ -52,6 +60,9 @@ class LabelAtlas : public Node {
 
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }
+  /// The character map (nullptr when its picture could not be loaded: nothing is drawn, the
+  /// content size still follows the text).
+  Texture* getTexture() const { return charMap_.get(); }
 
   void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
             const Color3B& color) override;

@@ -58,8 +58,11 @@ void Layer::setKeypadEnabled(bool enabled) {
 }
 
 void Layer::updateTouchRegistration() {
+  setRegistration(touchEnabled_ && isRunning(), keypadEnabled_ && isRunning());
+}
+
+void Layer::setRegistration(bool wantTouch, bool wantKeypad) {
   TouchDispatcher& d = TouchDispatcher::instance();
-  bool wantTouch = touchEnabled_ && isRunning();
   if (wantTouch && !touchRegistered_) {
     d.addTargetedDelegate(this, touchPriority_, swallowsTouches_, this);
     touchRegistered_ = true;
@@ -67,7 +70,6 @@ void Layer::updateTouchRegistration() {
     d.removeDelegate(this);
     touchRegistered_ = false;
   }
-  bool wantKeypad = keypadEnabled_ && isRunning();
   if (wantKeypad && !keypadRegistered_) {
     d.addKeypadDelegate(this, this);
     keypadRegistered_ = true;
@@ -89,12 +91,9 @@ void Layer::onEnter() {
 }
 
 void Layer::onExit() {
-  // Unregistered before the children leave, so no touch reaches a layer that is going away.
-  bool touch = touchEnabled_, keypad = keypadEnabled_;
-  touchEnabled_ = keypadEnabled_ = false;
-  updateTouchRegistration();
-  touchEnabled_ = touch;
-  keypadEnabled_ = keypad;
+  // Unregistered before the children leave, so no touch reaches a layer that is going away;
+  // the flags stay, so the layer registers again when it comes back.
+  setRegistration(false, false);
   Node::onExit();
 }
 

@@ -45,6 +45,7 @@ class Layer : public Node, public TouchDelegate, public KeypadDelegate {
 
  private:
   void updateTouchRegistration();
+  void setRegistration(bool touch, bool keypad);
   bool touchEnabled_ = false;
   int touchPriority_ = 0;
   bool swallowsTouches_ = true;

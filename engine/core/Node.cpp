@@ -47,6 +47,7 @@ Node::Node() : arrival_(nextArrival()) {}
 
 Node::~Node() {
   Director& director = Director::instance();
+  director.getActionManager().resumeTarget(this);  // forget a pause: the address may come back
   director.getActionManager().removeAllActionsFromTarget(this);
   director.getScheduler().unscheduleAll(this);
   for (Node* child : children_) {
@@ -150,6 +151,10 @@ void Node::setZOrder(int z) {
   zOrder_ = z;
   arrival_ = nextArrival();
   if (parent_) parent_->childrenDirty_ = true;
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+  if (child && child->parent_ == this) child->setZOrder(zOrder);
 }
 
 void Node::sortChildrenIfNeeded() const {
@@ -302,9 +307,16 @@ bool Node::isScheduled(const std::string& key) const {
   return Director::instance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() {
-  Scheduler& s = Director::instance().getScheduler();
-  s.unscheduleAll(this);
+void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAll(this); }
+
+void Node::pauseSchedulerAndActions() {
+  Director::instance().getScheduler().pauseTarget(this);
+  Director::instance().getActionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+  Director::instance().getScheduler().resumeTarget(this);
+  Director::instance().getActionManager().resumeTarget(this);
 }
 
 // ---- drawing ----------------------------------------------------------------------------

@@ -45,8 +45,10 @@ class Node : public Ref {
   const std::vector<Node*>& getChildren() const;
   int getChildrenCount() const { return static_cast<int>(children_.size()); }
   Node* getParent() const { return parent_; }
-  /// Moves the node among its siblings.
+  /// Moves the node among its siblings (on top of those that share its new z-order).
   void setZOrder(int z);
+  /// The same for one of this node's children; other nodes are ignored.
+  void reorderChild(Node* child, int zOrder);
   int getZOrder() const { return zOrder_; }
 
   // ---- identity ---------------------------------------------------------------------------
@@ -140,6 +142,9 @@ class Node : public Ref {
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAllCallbacks();
+  /// Holds this node's timers, update and actions (they keep their state) until resumed.
+  void pauseSchedulerAndActions();
+  void resumeSchedulerAndActions();
 
   // ---- drawing ----------------------------------------------------------------------------
   /// Draws this node's own content with the node-to-world transform; children are drawn by

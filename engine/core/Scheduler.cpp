@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Scheduler::Impl {
   std::vector<Timer> timers;
   std::vector<Timer> pendingTimers;
   std::unordered_set<const Node*> pausedTargets;
+  // Live entries per target, so that the many nodes that never schedule anything are
+  // unscheduled (on cleanup and destruction) without a walk of the lists.
+  std::unordered_map<const Node*, int> liveCount;
   unsigned nextOrder = 0;
   bool walking = false;
   bool sweepNeeded = false;
@@ -59,9 +63,22 @@ struct Scheduler::Impl {
     for (UpdateEntry& u : pendingUpdates) fn(u);
   }
 
+  void added(const Node* target) { ++liveCount[target]; }
+  void dropped(const Node* target) {
+    auto it = liveCount.find(target);
+    if (it != liveCount.end() && --it->second <= 0) liveCount.erase(it);
+  }
+  bool hasEntries(const Node* target) const { return liveCount.count(target) != 0; }
+
   void removeTimer(Timer& t) {
     t.removed = true;
     sweepNeeded = true;
+    dropped(t.target);
+  }
+  void removeUpdate(UpdateEntry& u) {
+    u.removed = true;
+    sweepNeeded = true;
+    dropped(u.target);
   }
 
   void insertUpdate(const UpdateEntry& e) {
@@ -104,6 +121,7 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
   if (!target) return;
   unscheduleUpdate(target);
   UpdateEntry e{target, priority, impl_->nextOrder++, impl_->isPaused(target), false};
+  impl_->added(target);
   if (impl_->walking) {
     impl_->pendingUpdates.push_back(e);
   } else {
@@ -112,11 +130,9 @@ void Scheduler::scheduleUpdate(Node* target, int priority) {
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
+  if (!impl_->hasEntries(target)) return;
   impl_->forEachUpdate([&](UpdateEntry& u) {
-    if (u.target == target && !u.removed) {
-      u.removed = true;
-      impl_->sweepNeeded = true;
-    }
+    if (u.target == target && !u.removed) impl_->removeUpdate(u);
   });
   if (!impl_->walking) impl_->settle();
 }
@@ -133,6 +149,7 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
   t.delay = delay < 0.f ? t.interval : delay;
   t.repeatsLeft = repeat < 0 ? -1 : repeat;
   t.paused = impl_->isPaused(target);
+  impl_->added(target);
   if (impl_->walking) {
     impl_->pendingTimers.push_back(std::move(t));
   } else {
@@ -141,6 +158,7 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
+  if (!impl_->hasEntries(target)) return;
   impl_->forEachTimer([&](Timer& t) {
     if (t.target == target && !t.removed && t.key == key) impl_->removeTimer(t);
   });
@@ -148,20 +166,19 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 }
 
 void Scheduler::unscheduleAll(Node* target) {
+  if (!impl_->pausedTargets.empty()) impl_->pausedTargets.erase(target);
+  if (!impl_->hasEntries(target)) return;
   impl_->forEachTimer([&](Timer& t) {
     if (t.target == target && !t.removed) impl_->removeTimer(t);
   });
   impl_->forEachUpdate([&](UpdateEntry& u) {
-    if (u.target == target && !u.removed) {
-      u.removed = true;
-      impl_->sweepNeeded = true;
-    }
+    if (u.target == target && !u.removed) impl_->removeUpdate(u);
   });
-  impl_->pausedTargets.erase(target);
   if (!impl_->walking) impl_->settle();
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
+  if (!impl_->hasEntries(target)) return false;
   bool found = false;
   impl_->forEachTimer([&](Timer& t) {
     if (t.target == target && !t.removed && t.key == key) found = true;

@@ -1,12 +1,25 @@
 #include "engine/core/Sprite.h"
 
 #include "engine/backend/Renderer.h"
+#include "engine/services/TextureCache.h"
 
 namespace engine {
 
 Sprite* Sprite::create() {
   Sprite* s = new Sprite();
   s->autorelease();
+  return s;
+}
+
+Sprite* Sprite::create(const std::string& path) {
+  Sprite* s = create();
+  s->setTexture(path);
+  return s;
+}
+
+Sprite* Sprite::create(const std::string& path, const Rect& rectInPixels) {
+  Sprite* s = create();
+  if (s->setTexture(path)) s->setTextureRect(rectInPixels);
   return s;
 }
 
@@ -19,6 +32,13 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
 Sprite::~Sprite() = default;
+
+bool Sprite::setTexture(const std::string& path) {
+  // A picture that cannot be loaded leaves an empty sprite; the cache reports the miss.
+  Texture* t = TextureCache::instance().addImage(path);
+  setTexture(t);
+  return t != nullptr;
+}
 
 void Sprite::setTexture(Texture* texture) {
   texture_ = texture;

@@ -13,7 +13,7 @@ struct TouchDispatcher::Entry {
   Ref* owner;
   int priority;
   bool swallows;
-  unsigned order;  // registration order, for equal priorities
+  unsigned order;  // registration order: among equal priorities the latest comes first
   bool removed;
 };
 
@@ -50,7 +50,13 @@ class OwnerGuard {
 }  // namespace
 
 struct TouchDispatcher::Impl {
-  std::vector<Entry> entries;  // sorted by (priority, order)
+  // Lower priorities first; among equal priorities the delegate registered last, which is the
+  // one added on top of the others, first.
+  static bool comesBefore(const Entry& l, const Entry& r) {
+    return l.priority != r.priority ? l.priority < r.priority : l.order > r.order;
+  }
+
+  std::vector<Entry> entries;  // in offering order (see comesBefore)
   std::vector<Entry> pending;  // registered during a dispatch
   std::vector<std::unique_ptr<LiveTouch>> live;  // heap objects: callbacks may add touches
   std::vector<KeypadEntry> keypad;
@@ -78,7 +84,7 @@ struct TouchDispatcher::Impl {
 
   void insertSorted(const Entry& e) {
     auto at = std::upper_bound(entries.begin(), entries.end(), e, [](const Entry& l, const Entry& r) {
-      return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
+      return comesBefore(l, r);
     });
     entries.insert(at, e);
   }
@@ -109,7 +115,7 @@ struct TouchDispatcher::Impl {
 
   void resort() {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {
-      return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
+      return comesBefore(l, r);
     });
   }
 

@@ -15,7 +15,6 @@ ShapeCache& ShapeCache::instance() {
 bool ShapeCache::addShapesWithFile(const std::string& path) {
   std::string text;
   if (!FileUtils::instance().getData(path, text)) {
-    log("shape file %s: cannot be read", path.c_str());
     reportContentMiss("shape file", path);
     return false;
   }

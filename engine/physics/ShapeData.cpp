@@ -1,10 +1,9 @@
 #include "engine/physics/ShapeData.h"
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 
 #include "engine/services/Log.h"
 
@@ -103,12 +102,15 @@ bool boolOr(pugi::xml_node dict, const char* key, bool def, const std::string& p
   return def;
 }
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 /// Box2D takes only convex polygons of 3 to 8 distinct points with an area; anything else
 /// would be silently replaced (or trip an assertion) inside the library.
 std::string polygonProblem(const std::vector<Vec2>& pts, float pointsPerMeter) {
-  if (pts.size() < 3 || pts.size() > 8) return "needs 3 to 8 points, has " + std::to_string(pts.size());
+  if (pts.size() < 3 || pts.size() > 8)
+    return "needs 3 to 8 points, has " + std::to_string(pts.size());
   const float weld = 0.0025f * pointsPerMeter;  // Box2D merges points closer than this
   for (size_t i = 0; i < pts.size(); ++i)
     for (size_t j = i + 1; j < pts.size(); ++j)
@@ -139,9 +141,12 @@ void readFixture(pugi::xml_node fx, const std::string& place, float ppm, ShapeFi
   }
   pugi::xml_node type = dictValue(fx, "type");
   std::string t = type && std::strcmp(type.name(), "string") == 0 ? type.child_value() : "";
-  if (t == "polygon") f.type = ShapeFixture::Type::Polygon;
-  else if (t == "circle") f.type = ShapeFixture::Type::Circle;
-  else return fault.set(place + ".type", "expected <string>polygon</string> or circle");
+  if (t == "polygon")
+    f.type = ShapeFixture::Type::Polygon;
+  else if (t == "circle")
+    f.type = ShapeFixture::Type::Circle;
+  else
+    return fault.set(place + ".type", "expected <string>polygon</string> or circle");
   f.density = numberOr(fx, "density", 0.f, place, fault);
   f.friction = numberOr(fx, "friction", 0.2f, place, fault);
   f.restitution = numberOr(fx, "restitution", 0.f, place, fault);
@@ -167,7 +172,8 @@ void readFixture(pugi::xml_node fx, const std::string& place, float ppm, ShapeFi
   for (pugi::xml_node poly = polys.first_child(); poly && !fault.failed;
        poly = poly.next_sibling(), ++index) {
     std::string pp = place + ".polygons[" + std::to_string(index) + "]";
-    if (std::strcmp(poly.name(), "array") != 0) return fault.set(pp, "expected an <array> of points");
+    if (std::strcmp(poly.name(), "array") != 0)
+      return fault.set(pp, "expected an <array> of points");
     std::vector<Vec2> pts;
     for (pugi::xml_node p = poly.first_child(); p; p = p.next_sibling()) {
       Vec2 v;
@@ -185,8 +191,8 @@ void readFixture(pugi::xml_node fx, const std::string& place, float ppm, ShapeFi
 void readBody(pugi::xml_node bd, const std::string& place, ShapeBody& body, Fault& fault) {
   if (std::strcmp(bd.name(), "dict") != 0) return fault.set(place, "expected a <dict>");
   pugi::xml_node anchor = dictValue(bd, "anchor");
-  if (anchor && (std::strcmp(anchor.name(), "string") != 0 ||
-                 !parsePoint(anchor.child_value(), body.anchor)))
+  if (anchor &&
+      (std::strcmp(anchor.name(), "string") != 0 || !parsePoint(anchor.child_value(), body.anchor)))
     return fault.set(place + ".anchor", "expected <string>{x,y}</string>");
   pugi::xml_node fixtures = dictValue(bd, "fixtures");
   if (!fixtures || std::strcmp(fixtures.name(), "array") != 0)
@@ -202,8 +208,7 @@ void readBody(pugi::xml_node bd, const std::string& place, ShapeBody& body, Faul
 
 }  // namespace
 
-bool parseShapeFile(const std::string& text, const std::string& file,
-                    std::vector<ShapeBody>& out) {
+bool parseShapeFile(const std::string& text, const std::string& file, std::vector<ShapeBody>& out) {
   out.clear();
   Fault fault;
   pugi::xml_document doc;

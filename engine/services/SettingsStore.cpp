@@ -74,7 +74,7 @@ struct SettingsStore::Impl {
   int openAndLoad(const std::string& path, std::string& error);
   int quickCheck(std::string& error);
   int loadRows(std::string& error);
-  bool commitStaged(std::string& error);
+  int commitStaged(std::string& error);
 };
 
 int SettingsStore::Impl::openAndLoad(const std::string& path, std::string& error) {
@@ -143,15 +143,17 @@ int SettingsStore::Impl::loadRows(std::string& error) {
   return SQLITE_OK;
 }
 
-bool SettingsStore::Impl::commitStaged(std::string& error) {
-  if (exec("BEGIN IMMEDIATE", &error) != SQLITE_OK) return false;
+int SettingsStore::Impl::commitStaged(std::string& error) {
+  int rc = exec("BEGIN IMMEDIATE", &error);
+  if (rc != SQLITE_OK) return rc;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3)", -1,
-                               &upsert, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &remove,
-                               nullptr) == SQLITE_OK;
-  for (auto it = staged.begin(); ok && it != staged.end(); ++it) {
+  rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3)", -1,
+                          &upsert, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &remove, nullptr);
+  }
+  for (auto it = staged.begin(); rc == SQLITE_OK && it != staged.end(); ++it) {
     sqlite3_stmt* stmt = it->second ? upsert : remove;
     sqlite3_reset(stmt);
     sqlite3_bind_text(stmt, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
@@ -167,14 +169,15 @@ bool SettingsStore::Impl::commitStaged(std::string& error) {
         sqlite3_bind_int64(stmt, 3, static_cast<sqlite3_int64>(v.number));
       }
     }
-    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
-  if (!ok) error = sqlite3_errmsg(db);
+  if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
   sqlite3_finalize(upsert);
   sqlite3_finalize(remove);
-  if (ok && exec("COMMIT", &error) == SQLITE_OK) return true;
-  exec("ROLLBACK");
-  return false;
+  if (rc == SQLITE_OK) rc = exec("COMMIT", &error);
+  if (rc != SQLITE_OK) exec("ROLLBACK");
+  return rc;
 }
 
 SettingsStore& SettingsStore::instance() {
@@ -266,13 +269,32 @@ void SettingsStore::close() {
 bool SettingsStore::flush() {
   if (!impl_->db || impl_->staged.empty()) return true;
   std::string error;
-  if (!impl_->commitStaged(error)) {
+  int code = impl_->commitStaged(error);
+  if (code != SQLITE_OK && isDamage(code)) code = rebuildAfterDamage(error);
+  if (code != SQLITE_OK) {
     log("settings: commit to \"%s\" failed (%s); the writes stay staged", path_.c_str(),
         error.c_str());
     return false;
   }
   impl_->staged.clear();
   return true;
+}
+
+// The file went bad under an open store. Every value is still in memory: set the file aside
+// and write them all into a fresh one, so nothing that was saved is lost.
+int SettingsStore::rebuildAfterDamage(std::string& error) {
+  std::map<std::string, Value> values = impl_->values;
+  impl_->closeDb();
+  std::string aside = setAside(path_);
+  log("settings: store \"%s\" was damaged while open (%s); moved aside to \"%s\", writing "
+      "every value into a new store", path_.c_str(), error.c_str(), aside.c_str());
+  if (aside.empty()) return SQLITE_CANTOPEN;
+  int code = impl_->openAndLoad(path_, error);
+  if (code != SQLITE_OK) return code;
+  impl_->values = values;
+  impl_->staged.clear();
+  for (const auto& entry : values) impl_->staged[entry.first] = entry.second;
+  return impl_->commitStaged(error);
 }
 
 namespace {

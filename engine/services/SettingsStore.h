@@ -4,7 +4,9 @@
 // Values are cached in memory; set* changes the cache and stages the write, flush() commits
 // every staged write in one transaction (WAL journal). A committed value survives the process
 // being killed at any moment. A store file that cannot be opened or read as a store is moved
-// aside (to "<file>.corrupt-<time>") with a log line and an empty store is created instead.
+// aside (to "<file>.corrupt-<time>") with a log line and an empty store is created instead;
+// one that goes bad while open is set aside at the flush that finds it, and every value held
+// in memory is written into a fresh store.
 
 #include <string>
 
@@ -38,6 +40,7 @@ class SettingsStore {
  private:
   SettingsStore();
   ~SettingsStore();
+  int rebuildAfterDamage(std::string& error);
   struct Impl;
   Impl* impl_;
   std::string path_;

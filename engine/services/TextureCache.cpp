@@ -45,6 +45,9 @@ std::string cacheKey(const std::string& path) {
 Texture* TextureCache::addImage(const std::string& path) {
   std::string full = FileUtils::instance().fullPathForFilename(path);
   if (full.empty()) {
+    // Not a file: perhaps a picture made in code under that key.
+    auto made = impl_->textures.find(path);
+    if (made != impl_->textures.end()) return made->second;
     reportContentMiss("picture", path);
     return nullptr;
   }

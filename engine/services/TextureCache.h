@@ -12,8 +12,9 @@ class Texture;
 class TextureCache {
  public:
   static TextureCache& instance();
-  /// The texture of the picture (loaded on first use), or nullptr when it cannot be read (the
-  /// miss is reported as a "picture").
+  /// The texture of the picture (loaded on first use; a key given to addImageFromRGBA that is
+  /// not a file finds that picture), or nullptr when it cannot be read (the miss is reported as
+  /// a "picture").
   Texture* addImage(const std::string& path);
   /// Caches a picture made in code under `key` (RGBA bytes, row by row from the top), replacing
   /// any texture cached under that key. Returns nullptr when the size is not positive.

@@ -13,7 +13,9 @@ JsonFields::JsonFields(std::string what, std::string file)
     : what_(std::move(what)), file_(std::move(file)) {}
 
 bool JsonFields::parse(const std::string& text, rapidjson::Document& doc) {
-  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+  // Iterative parsing: a deeply nested file cannot exhaust the stack.
+  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
+                              rapidjson::kParseIterativeFlag;
   doc.Parse<kFlags>(text.c_str(), text.size());
   if (doc.HasParseError()) {
     fail("offset " + std::to_string(doc.GetErrorOffset()),
@@ -65,8 +67,7 @@ std::string JsonFields::getString(const Value& obj, const char* key, const std::
   return std::string(v->GetString(), v->GetStringLength());
 }
 
-std::string JsonFields::requireString(const Value& obj, const char* key,
-                                      const std::string& place) {
+std::string JsonFields::requireString(const Value& obj, const char* key, const std::string& place) {
   if (!find(obj, key)) {
     fail(at(place, key), "missing");
     return "";
@@ -99,8 +100,7 @@ int JsonFields::requireInt(const Value& obj, const char* key, const std::string&
   return getInt(obj, key, place, 0, min, max);
 }
 
-float JsonFields::getFloat(const Value& obj, const char* key, const std::string& place,
-                           float def) {
+float JsonFields::getFloat(const Value& obj, const char* key, const std::string& place, float def) {
   const Value* v = find(obj, key);
   if (!v) return def;
   if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {

@@ -53,8 +53,7 @@ class JsonFields {
   Ease getEase(const Value& obj, const char* key, const std::string& place);
   /// The array or object at key; nullptr when absent (a fault only when `required`) or of the
   /// wrong type (always a fault).
-  const Value* getArray(const Value& obj, const char* key, const std::string& place,
-                        bool required);
+  const Value* getArray(const Value& obj, const char* key, const std::string& place, bool required);
   const Value* getObject(const Value& obj, const char* key, const std::string& place,
                          bool required);
 

@@ -13,10 +13,10 @@ bool parseKind(const std::string& text, WidgetKind& out) {
   static const struct {
     const char* name;
     WidgetKind kind;
-  } kKinds[] = {{"widget", WidgetKind::Widget},         {"panel", WidgetKind::Panel},
-                {"button", WidgetKind::Button},         {"checkbox", WidgetKind::CheckBox},
-                {"slider", WidgetKind::Slider},         {"loadingbar", WidgetKind::LoadingBar},
-                {"image", WidgetKind::Image},           {"digits", WidgetKind::Digits},
+  } kKinds[] = {{"widget", WidgetKind::Widget}, {"panel", WidgetKind::Panel},
+                {"button", WidgetKind::Button}, {"checkbox", WidgetKind::CheckBox},
+                {"slider", WidgetKind::Slider}, {"loadingbar", WidgetKind::LoadingBar},
+                {"image", WidgetKind::Image},   {"digits", WidgetKind::Digits},
                 {"text", WidgetKind::Text}};
   for (const auto& k : kKinds) {
     if (text == k.name) {
@@ -81,8 +81,8 @@ void readKindFields(JsonFields& f, const Value& v, const std::string& place, Wid
       w.picture = f.getString(v, "picture", place);
       w.percent = f.getInt(v, "percent", place, 100, 0, 100);
       std::string dir = f.getString(v, "direction", place, "left");
-      if (dir != "left" && dir != "right") f.fail(JsonFields::at(place, "direction"),
-                                                  "expected \"left\" or \"right\"");
+      if (dir != "left" && dir != "right")
+        f.fail(JsonFields::at(place, "direction"), "expected \"left\" or \"right\"");
       w.fillFromRight = dir == "right";
       break;
     }
@@ -93,8 +93,10 @@ void readKindFields(JsonFields& f, const Value& v, const std::string& place, Wid
       if (!f.failed() && (w.glyphSize.width < 1 || w.glyphSize.height < 1))
         f.fail(JsonFields::at(place, "glyphSize"), "glyphs must be at least 1 x 1");
       std::string start = f.getString(v, "startChar", place, "0");
-      if (start.size() != 1) f.fail(JsonFields::at(place, "startChar"), "expected one character");
-      else w.startChar = start[0];
+      if (start.size() != 1)
+        f.fail(JsonFields::at(place, "startChar"), "expected one character");
+      else
+        w.startChar = start[0];
       w.text = f.getString(v, "text", place);
       break;
     }
@@ -105,17 +107,27 @@ void readKindFields(JsonFields& f, const Value& v, const std::string& place, Wid
       Color4B c = f.getColor(v, "color", place, Color4B(Color3B::white(), 255));
       w.textColor = Color3B(c.r, c.g, c.b);
       std::string align = f.getString(v, "align", place, "center");
-      if (align == "left") w.align = TextAlignment::Left;
-      else if (align == "right") w.align = TextAlignment::Right;
-      else if (align == "center") w.align = TextAlignment::Center;
-      else f.fail(JsonFields::at(place, "align"), "expected \"left\", \"center\" or \"right\"");
+      if (align == "left")
+        w.align = TextAlignment::Left;
+      else if (align == "right")
+        w.align = TextAlignment::Right;
+      else if (align == "center")
+        w.align = TextAlignment::Center;
+      else
+        f.fail(JsonFields::at(place, "align"), "expected \"left\", \"center\" or \"right\"");
       break;
     }
   }
 }
 
+constexpr int kMaxDepth = 64;  // far beyond any screen; keeps the recursion bounded
+
 void readWidget(JsonFields& f, const Value& v, const std::string& place, bool isRoot,
-                WidgetData& w) {
+                WidgetData& w, int depth = 0) {
+  if (depth > kMaxDepth) {
+    f.fail(place, "widgets nested more than " + std::to_string(kMaxDepth) + " deep");
+    return;
+  }
   if (!v.IsObject()) {
     f.fail(place, "expected a widget object");
     return;
@@ -158,7 +170,8 @@ void readWidget(JsonFields& f, const Value& v, const std::string& place, bool is
     std::string base = JsonFields::at(place, "children");
     for (rapidjson::SizeType i = 0; i < children->Size() && !f.failed(); ++i) {
       w.children.emplace_back();
-      readWidget(f, (*children)[i], JsonFields::at(base, i), false, w.children.back());
+      readWidget(f, (*children)[i], JsonFields::at(base, i), false, w.children.back(),
+                 depth + 1);
     }
   }
 }
@@ -231,7 +244,8 @@ bool parseLayout(const std::string& text, const std::string& file, LayoutData& o
   out.file = file;
   if (f.parse(text, doc)) {
     std::string type = f.requireString(doc, "type", "");
-    if (!f.failed() && type != "layout") f.fail("type", "expected \"layout\", found \"" + type + "\"");
+    if (!f.failed() && type != "layout")
+      f.fail("type", "expected \"layout\", found \"" + type + "\"");
     const Value* root = f.failed() ? nullptr : f.getObject(doc, "root", "", true);
     if (root) readWidget(f, *root, "root", true, out.root);
     const Value* actions = f.failed() ? nullptr : f.getArray(doc, "actions", "", false);

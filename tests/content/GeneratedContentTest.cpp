@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -71,3 +73,31 @@ TEST(GeneratedContent, EveryPictureTheConfigurationNamesExists) {
 }
 
 }  // namespace
+
+#if defined(BJ_ART_TOOL) && defined(BJ_SOUND_TOOL)
+namespace {
+
+// Runs a generator into `dir` (leak reports of the font library's caches switched off).
+int runGenerator(const std::string& tool, const std::string& dir) {
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 '" + tool + "' '" + dir + "' > /dev/null";
+  return std::system(command.c_str());
+}
+
+TEST(GeneratedContent, ASecondRunDrawsAndSynthesisesTheSameBytes) {
+  testsupport::TempDir tmp;
+  ASSERT_EQ(runGenerator(BJ_ART_TOOL, tmp.path()), 0);
+  ASSERT_EQ(runGenerator(BJ_SOUND_TOOL, tmp.path()), 0);
+  int compared = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string rel = std::filesystem::relative(entry.path(), tmp.path()).string();
+    EXPECT_EQ(readAll(entry.path().string()), readAll(testsupport::contentDir() + "/" + rel))
+        << rel << " differs from the build's copy";
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+}
+
+}  // namespace
+#endif

@@ -247,6 +247,26 @@ TEST_F(ActionTest, ActionsOfANodeOffStageDoNotAdvance) {
   EXPECT_EQ(n->getPositionX(), 10.f);
 }
 
+TEST_F(ActionTest, PausedNodeHoldsItsActionsAndTimersUntilResumed) {
+  Node* n = onStage();
+  n->runAction(MoveTo::create(0.5f, Vec2(30, 0)));
+  n->schedule([&](float) { calls.push_back("timer"); }, 0.f, "t");
+  frames(16);
+  n->pauseSchedulerAndActions();
+  n->runAction(RotateBy::create(0.1f, 90.f));  // started while paused: waits as well
+  float x = n->getPositionX();
+  size_t timerCalls = calls.size();
+  frames(60);
+  EXPECT_EQ(n->getPositionX(), x);
+  EXPECT_EQ(n->getRotation(), 0.f);
+  EXPECT_EQ(calls.size(), timerCalls);
+  n->resumeSchedulerAndActions();
+  frames(60);
+  EXPECT_EQ(n->getPositionX(), 30.f);
+  EXPECT_EQ(n->getRotation(), 90.f);
+  EXPECT_GT(calls.size(), timerCalls);
+}
+
 TEST_F(ActionTest, ActionStartedFromACallbackWaitsForTheNextFrame) {
   Node* n = onStage();
   n->runAction(CallFunc::create([&] { n->runAction(record("chained")); }));

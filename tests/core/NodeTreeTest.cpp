@@ -40,7 +40,7 @@ TEST_F(NodeTreeTest, ChangingZOrderMovesTheNodeOnTopOfItsNewEquals) {
   frames(1);
   EXPECT_EQ(renderer.fillIds(), (std::vector<int>{1, 2, 3}));
   a->setZOrder(9);
-  c->setZOrder(0);
+  scene->reorderChild(c, 0);
   frames(1);
   EXPECT_EQ(renderer.fillIds(), (std::vector<int>{3, 2, 1}));
   EXPECT_EQ(scene->getChildren().front(), c);

@@ -67,12 +67,30 @@ class TouchTest : public coretest::CoreTest {
   using Events = std::vector<std::string>;
 };
 
-TEST_F(TouchTest, LowerPriorityIsOfferedTheTouchFirstAndEqualPrioritiesInRegistrationOrder) {
-  probe("b", 0, false);
-  probe("c", 0, false);
-  probe("a", -10, false);
+TEST_F(TouchTest, LowerPriorityIsOfferedTheTouchFirstAndAmongEqualsTheLayerOnTop) {
+  probe("beneath", 0, false);
+  probe("on top", 0, false);
+  probe("urgent", -10, false);
+  probe("late", 5, false);
   touches.touchBegan(0, Vec2(5, 5));
-  EXPECT_EQ(g_events, (Events{"a began 0", "b began 0", "c began 0"}));
+  EXPECT_EQ(g_events, (Events{"urgent began 0", "on top began 0", "beneath began 0",
+                              "late began 0"}));
+}
+
+TEST_F(TouchTest, ADialogAddedOverASwallowingSceneLayerOfEqualPriorityGetsTheTouch) {
+  probe("scene layer", 0, true);
+  probe("dialog", 0, true);
+  touches.touchBegan(0, Vec2(5, 5));
+  touches.touchEnded(0, Vec2(5, 5));
+  EXPECT_EQ(g_events, (Events{"dialog began 0", "dialog ended 0"}));
+}
+
+TEST_F(TouchTest, ChangingAPriorityMovesTheDelegate) {
+  ProbeLayer* a = probe("a", 0, false);
+  probe("b", -5, false);
+  a->setTouchPriority(-10);
+  touches.touchBegan(0, Vec2(5, 5));
+  EXPECT_EQ(g_events, (Events{"a began 0", "b began 0"}));
 }
 
 TEST_F(TouchTest, SwallowingClaimantKeepsTheTouchFromLaterDelegates) {

@@ -119,8 +119,8 @@ TEST(MalformedFiles, AreRejectedWithALogLineNamingTheFileAndPlace) {
   {
     LogCapture log;
     ArmatureFileData file;
-    EXPECT_FALSE(parseArmatureFile(readFixture("anim/Broken.ExportJson"), "anim/Broken.ExportJson",
-                                   file));
+    EXPECT_FALSE(
+        parseArmatureFile(readFixture("anim/Broken.ExportJson"), "anim/Broken.ExportJson", file));
     EXPECT_TRUE(log.has({"anim/Broken.ExportJson", "armatures[0].bones[0].parent", "shoulder"}));
   }
   {
@@ -144,7 +144,8 @@ TEST(MalformedFiles, SmallFaultsOfEachFormat) {
       {"truncated", R"({"type": "layout", "root": {"kind": "panel")", "offset"},
       {"wrong type", R"({"type": "armature", "root": {"kind": "panel"}})", "expected \"layout\""},
       {"no root", R"({"type": "layout"})", "root: missing"},
-      {"bad percent", R"({"type": "layout", "root": {"kind": "slider", "percent": 130}})", "percent"},
+      {"bad percent", R"({"type": "layout", "root": {"kind": "slider", "percent": 130}})",
+       "percent"},
       {"frames out of order",
        R"({"type": "layout", "root": {"kind": "panel"}, "actions": [{"name": "A", "tracks":
           [{"widget": "x", "frames": [{"time": 1}, {"time": 0.5}]}]}]})",
@@ -162,13 +163,16 @@ TEST(MalformedFiles, SmallFaultsOfEachFormat) {
   }
   const BadText armatures[] = {
       {"no duration", R"({"type": "armature", "armatures": [{"name": "a", "bones": [],
-          "movements": [{"name": "m"}]}]})", "duration: missing"},
+          "movements": [{"name": "m"}]}]})",
+       "duration: missing"},
       {"track of unknown bone", R"({"type": "armature", "armatures": [{"name": "a", "bones": [],
-          "movements": [{"name": "m", "duration": 5, "bones": {"arm": []}}]}]})", "no bone \"arm\""},
+          "movements": [{"name": "m", "duration": 5, "bones": {"arm": []}}]}]})",
+       "no bone \"arm\""},
       {"event after the end", R"({"type": "armature", "armatures": [{"name": "a", "bones": [],
           "movements": [{"name": "m", "duration": 5, "events": [{"frame": 9, "name": "e"}]}]}]})",
        "events[0].frame"},
-      {"display index", R"({"type": "armature", "armatures": [{"name": "a", "bones": [{"name": "b"}],
+      {"display index",
+       R"({"type": "armature", "armatures": [{"name": "a", "bones": [{"name": "b"}],
           "movements": [{"name": "m", "duration": 5, "bones": {"b": [{"frame": 0, "display": 1}]}}]}]})",
        "display"},
   };
@@ -188,14 +192,18 @@ TEST(MalformedFiles, SmallFaultsOfEachFormat) {
   const std::string shapes[][2] = {
       {"<plist><dict>", "offset"},
       {head + polyHead + "</dict></array>" + tail, "polygons"},
-      {head + polyHead + "<key>mask</key><integer>70000</integer>" + square + "</dict></array>" + tail,
+      {head + polyHead + "<key>mask</key><integer>70000</integer>" + square + "</dict></array>" +
+           tail,
        "mask"},
       {head + polyHead +
            R"(<key>polygons</key><array><array><string>{0,0}</string><string>{10,0}</string>)"
-           R"(<string>{20,0}</string></array></array></dict></array>)" + tail,
+           R"(<string>{20,0}</string></array></array></dict></array>)" +
+           tail,
        "no area"},
-      {head + R"(<key>fixtures</key><array><dict><key>type</key><string>circle</string>)"
-              R"(<key>radius</key><real>-3</real></dict></array>)" + tail,
+      {head +
+           R"(<key>fixtures</key><array><dict><key>type</key><string>circle</string>)"
+           R"(<key>radius</key><real>-3</real></dict></array>)" +
+           tail,
        "radius"},
       {head + R"(<key>anchor</key><string>0.5,0.5</string>)" + polyHead + square +
            "</dict></array>" + tail,
@@ -207,4 +215,24 @@ TEST(MalformedFiles, SmallFaultsOfEachFormat) {
     EXPECT_FALSE(parseShapeFile(s[0], "box2d/x.plist", bodies)) << s[1];
     EXPECT_TRUE(log.has({"box2d/x.plist", s[1]})) << s[1];
   }
+}
+
+TEST(LayoutFormat, HandWrittenFilesMayHoldCommentsAndTrailingCommas) {
+  LayoutData layout;
+  EXPECT_TRUE(parseLayout(R"({"type": "layout", /* the root */ "root": {"kind": "panel",
+      "children": [{"kind": "image", "name": "a"},],},})",
+                          "UI/x.ExportJson", layout));
+  EXPECT_EQ(layout.root.children.size(), 1u);
+}
+
+TEST(LayoutFormat, NestingBeyondSixtyFourLevelsIsRefused) {
+  std::string text = R"({"type": "layout", "root": )";
+  for (int i = 0; i < 70; ++i) text += R"({"kind": "widget", "children": [)";
+  text += R"({"kind": "widget"})";
+  for (int i = 0; i < 70; ++i) text += "]}";
+  text += "}";
+  LogCapture log;
+  LayoutData layout;
+  EXPECT_FALSE(parseLayout(text, "UI/deep.ExportJson", layout));
+  EXPECT_TRUE(log.has({"UI/deep.ExportJson", "nested"}));
 }

@@ -187,6 +187,7 @@ struct Damage {
   const char* name;
   void (*apply)(const std::string& path);
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 const Damage kDamages[] = {
     {"garbage", [](const std::string& p) {
@@ -245,6 +246,26 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::ValuesIn(kDamages
                            }
                            return n;
                          });
+
+// Here the table vanishes under the open store (another program dropped it); the flush that
+// finds out writes everything it holds into a new store.
+TEST_F(SettingsStoreTest, StoreDamagedWhileOpenIsRebuiltFromMemoryAtTheNextFlush) {
+  ASSERT_TRUE(store().open(path()));
+  store().setIntegerForKey("UNLOCK_LEVEL", 12);
+  ASSERT_TRUE(store().flush());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "DROP TABLE settings", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  store().setIntegerForKey("USER_GOLD", 300);
+  EXPECT_TRUE(store().flush());
+  EXPECT_TRUE(logged("damaged while open"));
+  EXPECT_EQ(setAsideFiles().size(), 1u);
+  reopen();
+  EXPECT_EQ(store().getIntegerForKey("UNLOCK_LEVEL"), 12);
+  EXPECT_EQ(store().getIntegerForKey("USER_GOLD"), 300);
+}
 
 TEST_F(SettingsStoreTest, EmptyFileIsAnEmptyStoreNotDamage) {
   testsupport::writeFile(path(), "");

@@ -103,6 +103,7 @@ TEST_F(TextureCacheTest, PicturesMadeInCodeAreCachedUnderTheirKey) {
   Texture* t = cache().addImageFromRGBA("generated:white", 8, 3, rgba.data());
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(cache().textureForKey("generated:white"), t);
+  EXPECT_EQ(cache().addImage("generated:white"), t);
   EXPECT_EQ(t->pixelWidth(), 8);
   EXPECT_EQ(cache().addImageFromRGBA("bad", 0, 3, rgba.data()), nullptr);
 }

@@ -42,7 +42,7 @@ void drawBackgrounds(PictureSet& out) {
     bokeh(c, {1, 1, 1}, 30, 11);
     for (int i = 0; i < 9; ++i) {  // big decorative bubbles of every colour
       const BubbleColour& b = bubbleColours()[i % kBubbleColourCount];
-      const double x = 80 + (i * 173) % 600, y = 900 + (i * 97) % 330, r = 40 + (i * 13) % 30;
+      const double x = 40 + (i * 173) % 640, y = 1150 + (i * 37) % 110, r = 30 + (i * 13) % 24;
       c.glossyBall(x, y, r, b.colour, 0.85);
     }
     out.save(c, "UI/UI/bg/bg_main.jpg");
@@ -51,26 +51,29 @@ void drawBackgrounds(PictureSet& out) {
   background(out, "UI/UI/bg/bg_level2.jpg", rgb(255, 210, 140), rgb(230, 110, 150), 31);
 }
 
-// The launcher: a cradle for the shot at (0, +44) from the centre, a smaller one for the next
-// bubble at (+0.25 w - 1, -42), and a round badge for the shots counter at (-0.25 w - 7, -20).
+// The launcher: a cup under the shot at (0, +44) from the centre, a smaller one under the
+// next bubble at (+0.25 w - 1, -42), and a round badge for the shots counter at
+// (-0.25 w - 7, -20). The picture is 180 high so that the shot stands on its top edge.
 void drawLauncher(PictureSet& out) {
-  const int w = 240, h = 120;
+  const int w = 240, h = 180;
   Canvas c(w, h);
-  const double cx = w / 2.0, cy = h / 2.0;
-  c.roundRectPath(20, 50, 200, 66, 30);
-  c.fillVertical(rgb(120, 90, 220), rgb(60, 40, 140), 50, 116, true);
+  const double cx = w / 2.0, cy = h / 2.0;  // picture y grows downward
+  const double shotY = cy - 44, nextX = cx + 0.25 * w - 1, nextY = cy + 42;
+  c.roundRectPath(14, shotY + 20, 212, nextY + 30 - (shotY + 20), 34);
+  c.fillVertical(rgb(130, 100, 230), rgb(60, 40, 140), shotY + 20, nextY + 30, true);
   c.stroke(inkColour(), 4);
-  c.circlePath(cx, cy - 44, 38);  // main cradle (y grows downward in the picture)
-  c.fillPreserve(rgb(90, 60, 190));
+  cairo_t* cr = c.cr();
+  cairo_new_path(cr);  // the shot's cup
+  cairo_arc(cr, cx, shotY, 40, 0.15, 3.14159265358979 - 0.15);
+  cairo_close_path(cr);
+  c.fillPreserve(rgb(255, 200, 60));
   c.stroke(inkColour(), 4);
-  c.circlePath(cx, cy - 44, 33);
-  c.fill(rgb(40, 24, 90));
-  c.circlePath(cx + 0.25 * w - 1, cy + 42, 26);
-  c.fillPreserve(rgb(90, 60, 190));
+  cairo_new_path(cr);  // the next bubble's cup
+  cairo_arc(cr, nextX, nextY, 30, 0.2, 3.14159265358979 - 0.2);
+  cairo_close_path(cr);
+  c.fillPreserve(rgb(180, 150, 255));
   c.stroke(inkColour(), 3);
-  c.circlePath(cx + 0.25 * w - 1, cy + 42, 22);
-  c.fill(rgb(40, 24, 90));
-  c.circlePath(cx - 0.25 * w - 7, cy + 20, 24);
+  c.circlePath(cx - 0.25 * w - 7, cy + 20, 26);
   c.fillPreserve(goldColour());
   c.stroke(inkColour(), 3);
   out.save(c, "UI/GameUI/transmit1.png");

@@ -500,11 +500,11 @@ void drawWelcome(PictureSet& out) {
   Canvas logo(640, 300);
   for (int i = 0; i < kBubbleColourCount; ++i) {
     const BubbleColour& b = bubbleColours()[i];
-    logo.glossyBall(70 + i * 100, 240 - (i % 2) * 20, 34, b.colour);
-    drawSymbol(logo, b.symbol, 70 + i * 100, 242 - (i % 2) * 20, 13, b.colour.darker(0.6));
+    logo.glossyBall(70 + i * 100, 266 - (i % 2) * 10, 30, b.colour);
+    drawSymbol(logo, b.symbol, 70 + i * 100, 268 - (i % 2) * 10, 12, b.colour.darker(0.6));
   }
   logo.text("BUBBLE", 320, 70, 96, rgb(255, 230, 60), rgb(200, 40, 90), 7);
-  logo.text("JAR", 320, 160, 96, rgb(120, 230, 255), rgb(60, 40, 160), 7);
+  logo.text("JAR", 320, 158, 92, rgb(120, 230, 255), rgb(60, 40, 160), 7);
   out.save(logo, "UI/Main/logo.png");
   Canvas promo(110, 110);
   promo.panel(4, 4, 102, 102, 26, rgb(255, 180, 40), inkColour());
@@ -633,7 +633,7 @@ void drawGiftAndCoins(PictureSet& out) {
     c.panel(4, 4, 212, 122, 40, rgb(255, 250, 235), inkColour());
     for (int i = 0; i < std::min(n, 3); ++i) {
       const BubbleColour& b = bubbleColours()[i];
-      c.glossyBall(50 + i * 18, 65 - i * 6, 28, b.colour);
+      c.glossyBall(42 + i * 14, 78 - i * 14, 22, b.colour);
     }
     c.text("+" + std::to_string(n), 150, 66, 60, rgb(255, 200, 40), rgb(160, 60, 0), 4);
     out.save(c, "UI/UI/ADplay/" + std::to_string(n) + ".png");

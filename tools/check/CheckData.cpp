@@ -13,6 +13,7 @@
 #include "HCSVFile.h"
 #include "UiConfig.h"
 #include "UpData.h"
+#include "planeData.h"
 #include "underDataLayer.h"
 
 namespace contentcheck {
@@ -299,6 +300,19 @@ void checkLevels(CheckContext& c) {
     std::string text;
     c.read(file, text, "");
     checkLevel(c, level, file, text);
+    // The game's own loader must keep every entry the file holds.
+    planeData* held = planeData::getInstance();
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    if (held->InitLveleData(level) && doc.IsObject()) {
+      for (const char* list : {"bubble", "tile"}) {
+        const size_t inFile = doc.HasMember(list) && doc[list].IsArray() ? doc[list].Size() : 0;
+        const size_t kept = std::string(list) == "bubble" ? held->bubble.size() : held->tile.size();
+        if (kept != inFile)
+          c.error(file, list, "the game's loader keeps " + std::to_string(kept) + " of " +
+                                  std::to_string(inFile) + " entries (" + c.lastLog + ")");
+      }
+    }
   }
   c.levelCount = level - 1;
   if (c.levelCount == 0) c.error("Level/Level_1.json", "", "missing: the game has no level");

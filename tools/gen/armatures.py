@@ -8,16 +8,47 @@ OFFSTAGE = [0, -4000]  # rest place of a bone that shows only while its movement
 ONSTAGE = [0, 4000]
 
 
+# Picture sizes in points (tools/art/): a bone's box is its first real picture's, and every
+# display is centred on the box, since a display is drawn from the box's bottom-left corner.
+def picture_size(path):
+    name = path.rsplit("/", 1)[-1]
+    fixed = {
+        "blank.png": (2, 2), "gem_pop": (112, 112), "zhadan_blast.png": (200, 200),
+        "yunduo.png": (84, 64), "yunduo_puff.png": (84, 64), "tube.png": (80, 200),
+        "tube1.png": (80, 200), "bolt.png": (720, 90), "glow.png": (220, 220),
+        "lightball.png": (130, 130), "coin.png": (72, 72), "goal_star.png": (60, 60),
+        "burst.png": (220, 220), "finger.png": (100, 120), "ring.png": (120, 120),
+        "chest.png": (220, 190), "lizi.png": (300, 300), "shuaxin.png": (64, 64),
+        "combo_plate.png": (140, 80), "combo_word.png": (220, 64), "pop_ring.png": (200, 200),
+    }
+    if name in fixed:
+        return fixed[name]
+    if name.endswith("_pop.png") or name.endswith("_burst.png"):
+        return (112, 112)
+    if name.startswith("gem"):
+        return (190, 176)
+    if name.startswith("maoqiu"):
+        return (56, 56)
+    if name.startswith("tier_"):
+        return (360, 100)
+    return (65, 65)  # bubbles, tiles and booster bubbles
+
+
 def bone(name, pictures, parent="", position=None, z=0, size=None, rotation=0):
-    b = {"name": name, "displays": [{"picture": p} for p in pictures]}
+    real = [p for p in pictures if p != BLANK]
+    box = size or list(picture_size(real[0] if real else BLANK))
+    displays = []
+    for p in pictures:
+        pw, ph = picture_size(p)
+        displays.append({"picture": p, "anchor": [0.5, 0.5],
+                         "offset": [(box[0] - pw) / 2.0, (box[1] - ph) / 2.0]})
+    b = {"name": name, "displays": displays, "size": box}
     if parent:
         b["parent"] = parent
     if position:
         b["position"] = position
     if z:
         b["z"] = z
-    if size:
-        b["size"] = size
     if rotation:
         b["rotation"] = rotation
     return b
@@ -129,7 +160,9 @@ def cloud_file():
                                              k(6, display=1, scale=1.2),
                                              k(24, scale=1.6, opacity=0)]}),
     ]
-    return file_of(armature("yunduo", [bone("cloud", pics)], moves))
+    # The game adds the cloud at (0, 0) of the bubble's display, the bottom-left corner of a
+    # 65-point bubble's box: the cloud's bone stands at the bubble's centre from there.
+    return file_of(armature("yunduo", [bone("cloud", pics, position=[32.5, 32.5])], moves))
 
 
 def tile_file():

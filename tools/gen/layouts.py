@@ -90,7 +90,7 @@ def game_ui():
                 w("loadingbar", "main_progress_bar", position=[389, 40],
                   picture="UI/GameUI/progress_fill.png", percent=0),
                 group("Panel_stars", [389, 40], stars),
-                digits("main_score", [389, 92], "UI/Font/num_white.png", [24, 34]),
+                digits("main_score", [389, 90], "UI/Font/num_white.png", [24, 34], scale=1.3),
                 text("main_level_l", [389, 130], "LV.1", 24),
                 button("main_pause_bt", "UI/GameUI/btn_pause", [650, 75]),
             ])

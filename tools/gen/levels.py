@@ -41,6 +41,11 @@ def make(rows, palette, goal, shots, stars, specials=None, clouds=(), gems=(), t
         cells[(r, col)] = entry(GEM_KEY, r, col, i=0, c=colour)
         for cell in neighbours(r, col):
             cells[cell] = entry(GEM_KEY, cell[0], cell[1], i=1, c=colour)
+    # Stars: the first comes with the goal (a finished level drops what is left into the jars,
+    # 200 to 1000 points a bubble, and throws the shots left); the others reward finishing
+    # with much of the field and of the budget still to spend.
+    drops = len(cells) + shots
+    stars = (stars[0], round(100 * drops, -2), round(250 * drops, -2))
     used = sorted({letter for letter in palette})
     level = {
         "ObjChance": [{"Key": KEY_OF[k], "P": 100 // len(used)} for k in used],

@@ -19,8 +19,34 @@ def write(root, rel, text):
         f.write(text)
 
 
+def _is_scalar(v):
+    return not isinstance(v, (list, dict))
+
+
+def _format(v, depth):
+    """Indented JSON in which short lists and objects of plain values stay on one line."""
+    pad, inner = " " * depth, " " * (depth + 1)
+    if isinstance(v, list) and v and all(_is_scalar(x) for x in v):
+        return json.dumps(v)
+    if isinstance(v, dict) and all(_is_scalar(x) or (isinstance(x, list) and all(_is_scalar(y) for y in x))
+                                   for x in v.values()):
+        line = json.dumps(v, separators=(", ", ": "))
+        if len(line) + depth <= 100:
+            return line
+    if isinstance(v, list):
+        if not v:
+            return "[]"
+        return "[\n" + ",\n".join(inner + _format(x, depth + 1) for x in v) + "\n" + pad + "]"
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = [inner + json.dumps(k) + ": " + _format(x, depth + 1) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    return json.dumps(v)
+
+
 def dump(obj):
-    return json.dumps(obj, indent=1, ensure_ascii=True) + "\n"
+    return _format(obj, 0) + "\n"
 
 
 def bubble_csv():

@@ -1,0 +1,139 @@
+#include "DesktopOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+struct Phone {
+  const char* name;
+  int width, height;
+};
+
+// Common portrait phone and tablet screens.
+const Phone kPhones[] = {
+    {"hd", 720, 1280},         {"wxga", 800, 1280},  {"fhd", 1080, 1920},
+    {"fhd-tall", 1080, 2400},  {"wuxga", 1200, 1920},
+};
+
+const char* kHelp =
+    "usage: bubblejar [options]\n"
+    "\n"
+    "  --help              show this text\n"
+    "  --content DIR       add DIR to the content search path (may be repeated)\n"
+    "  --window WxH        screen size in pixels (default 720x1280)\n"
+    "  --phone NAME        screen of a common phone: hd 720x1280, wxga 800x1280,\n"
+    "                      fhd 1080x1920, fhd-tall 1080x2400, wuxga 1200x1920\n"
+    "  --offscreen         draw into memory instead of a window (no display needed)\n"
+    "  --headless          draw nothing at all (fastest; no screenshots)\n"
+    "  --frames N          stop after N frames (off-screen and headless default: 60)\n"
+    "  --screenshot FILE   save the last frame as PNG (implies --offscreen)\n"
+    "  --profile DIR       keep the settings store in DIR\n"
+    "                      (default $XDG_DATA_HOME/bubblejar, i.e. ~/.local/share/bubblejar)\n"
+    "  --fresh-profile     start from an empty settings store in a temporary folder\n"
+    "  --seed N            seed the random numbers\n"
+    "  --silent            play no sound\n"
+    "  --demo-engine       show the engine's demo scene instead of the game\n";
+
+bool parseSize(const std::string& text, engine::Size& size) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 ||
+      w > 16384 || h > 16384) {
+    return false;
+  }
+  size = engine::Size(float(w), float(h));
+  return true;
+}
+
+bool parseNumber(const std::string& text, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && end && *end == 0;
+}
+
+}  // namespace
+
+ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::ostream& out,
+                                std::ostream& err) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        err << "bubblejar: " << arg << " needs a value (see --help)\n";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      out << kHelp;
+      return ParseResult::ShowedHelp;
+    } else if (arg == "--content") {
+      if (!value(v)) return ParseResult::Error;
+      o.contentDirs.push_back(v);
+    } else if (arg == "--window") {
+      if (!value(v)) return ParseResult::Error;
+      if (!parseSize(v, o.frameSize)) {
+        err << "bubblejar: --window wants WIDTHxHEIGHT, e.g. 720x1280, not \"" << v << "\"\n";
+        return ParseResult::Error;
+      }
+    } else if (arg == "--phone") {
+      if (!value(v)) return ParseResult::Error;
+      const Phone* found = nullptr;
+      for (const Phone& p : kPhones) {
+        if (v == p.name) found = &p;
+      }
+      if (found) {
+        o.frameSize = engine::Size(float(found->width), float(found->height));
+      } else if (!parseSize(v, o.frameSize)) {
+        err << "bubblejar: unknown phone \"" << v << "\" (see --help)\n";
+        return ParseResult::Error;
+      }
+    } else if (arg == "--offscreen") {
+      o.backend = engine::Backend::Offscreen;
+    } else if (arg == "--headless") {
+      o.backend = engine::Backend::Null;
+    } else if (arg == "--frames") {
+      long n = 0;
+      if (!value(v)) return ParseResult::Error;
+      if (!parseNumber(v, n) || n <= 0 || n > 100000000) {
+        err << "bubblejar: --frames wants a positive number, not \"" << v << "\"\n";
+        return ParseResult::Error;
+      }
+      o.frames = int(n);
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshot)) return ParseResult::Error;
+    } else if (arg == "--profile") {
+      if (!value(o.profileDir)) return ParseResult::Error;
+    } else if (arg == "--fresh-profile") {
+      o.freshProfile = true;
+    } else if (arg == "--seed") {
+      if (!value(v)) return ParseResult::Error;
+      if (!parseNumber(v, o.seed)) {
+        err << "bubblejar: --seed wants a number, not \"" << v << "\"\n";
+        return ParseResult::Error;
+      }
+      o.hasSeed = true;
+    } else if (arg == "--silent") {
+      o.silent = true;
+    } else if (arg == "--demo-engine") {
+      o.demoEngine = true;
+    } else {
+      err << "bubblejar: unknown option \"" << arg << "\" (see --help)\n";
+      return ParseResult::Error;
+    }
+  }
+  if (!o.screenshot.empty()) {
+    // Screenshots are taken off-screen.
+    if (o.backend == engine::Backend::Window) o.backend = engine::Backend::Offscreen;
+    if (o.backend == engine::Backend::Null) {
+      err << "bubblejar: --headless draws nothing to save; use --offscreen with --screenshot\n";
+      return ParseResult::Error;
+    }
+  }
+  return ParseResult::Run;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop program's command line.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/backend/Runner.h"
+
+struct DesktopOptions {
+  engine::Backend backend = engine::Backend::Window;
+  engine::Size frameSize{720, 1280};
+  int frames = 0;
+  std::string screenshot;
+  /// Content folders, searched in the order given.
+  std::vector<std::string> contentDirs;
+  /// Folder of the settings store; "" = the default profile folder.
+  std::string profileDir;
+  bool freshProfile = false;
+  bool hasSeed = false;
+  long seed = 0;
+  bool silent = false;
+  bool demoEngine = false;
+};
+
+enum class ParseResult { Run, ShowedHelp, Error };
+
+/// Parses argv. Help goes to `out`, one line per error to `err`.
+ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& options, std::ostream& out,
+                                std::ostream& err);

@@ -1,0 +1,73 @@
+#include "DesktopSession.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/services/TextureCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string makeTempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "bubblejar-profile-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : "";
+}
+}  // namespace
+
+DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options) {
+  engine::FileUtils& files = engine::FileUtils::instance();
+  for (const std::string& dir : options_.contentDirs) files.addSearchPath(dir);
+
+  std::string profile = options_.profileDir;
+  if (options_.freshProfile) {
+    freshProfileDir_ = makeTempFolder();
+    profile = freshProfileDir_;
+  }
+  if (!profile.empty()) files.setWritablePath(profile);
+  storePath_ = files.getWritablePath() + "settings.db";
+  engine::SettingsStore::instance().open(storePath_);
+
+  srand48(options_.hasSeed ? options_.seed : long(std::time(nullptr)));
+}
+
+DesktopSession::~DesktopSession() {
+  engine::Director::instance().reset();
+  engine::TextureCache::instance().removeAllTextures();
+  engine::AudioEngine::shutdown();
+  engine::SettingsStore::instance().close();
+  if (!freshProfileDir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(freshProfileDir_, ec);
+  }
+  SDL_Quit();
+}
+
+int DesktopSession::run(engine::Application& app) {
+  engine::RunOptions run;
+  run.backend = options_.backend;
+  run.frameSize = options_.frameSize;
+  run.frames = options_.frames;
+  run.screenshot = options_.screenshot;
+  run.silent = options_.silent;
+  std::string error;
+  int status = engine::run(app, run, error);
+  if (status == engine::kRunNoDisplay) {
+    std::fprintf(stderr,
+                 "bubblejar: no display available (%s); run with --offscreen (or --headless) "
+                 "instead\n", error.c_str());
+    return 1;
+  }
+  if (status != engine::kRunOk) {
+    std::fprintf(stderr, "bubblejar: %s\n", error.c_str());
+    return 2;
+  }
+  return 0;
+}

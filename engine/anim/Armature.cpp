@@ -1,0 +1,272 @@
+#include "engine/anim/Armature.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/ArmatureRegistry.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+namespace {
+
+/// Frame counts advance by fps * dt in floating point; a value within a thousandth of a whole
+/// frame is that frame, so that events fire in the tick one would count by hand.
+float snapToFrame(float frame) {
+  float whole = std::round(frame);
+  return std::fabs(frame - whole) < 1e-3f ? whole : frame;
+}
+
+}  // namespace
+
+// ---- Armature -------------------------------------------------------------------------------
+
+Armature* Armature::create(const std::string& name) {
+  std::shared_ptr<const ArmatureData> data = ArmatureRegistry::instance().findArmature(name);
+  if (!data) {
+    reportContentMiss("armature", name);
+    return nullptr;
+  }
+  Armature* a = new Armature();
+  a->autorelease();
+  a->data_ = data;
+  a->fps_ = ArmatureRegistry::instance().fpsOf(name);
+  a->build();
+  return a;
+}
+
+Armature::Armature() : animation_(this) {}
+
+Armature::~Armature() = default;
+
+void Armature::build() {
+  setName(data_->name);
+  boneRoot_ = Node::create();
+  addChild(boneRoot_);
+  for (const BoneData& b : data_->bones) {
+    Bone* bone = Bone::create(b);
+    bones_.push_back(bone);
+    Node* parent = b.parentIndex >= 0 ? bones_[size_t(b.parentIndex)] : boneRoot_;
+    parent->addChild(bone, b.z);
+  }
+  animation_.applyPose();
+
+  // The armature's box is the union of its bones' boxes at rest; the bones are shifted so that
+  // the box starts at (0, 0), and the default anchor keeps the armature's origin at its
+  // position. Another anchor (a shape's, say) moves that point of the box to the position.
+  bool any = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (Bone* bone : bones_) {
+    const Size& s = bone->getContentSize();
+    if (s.width <= 0.f && s.height <= 0.f) continue;
+    AffineTransform t = bone->nodeToParentTransform();
+    for (Node* p = bone->getParent(); p && p != boneRoot_; p = p->getParent())
+      t = p->nodeToParentTransform().concat(t);
+    Rect r = t.applyToRect(Rect(0, 0, s.width, s.height));
+    if (!any) {
+      x0 = r.minX();
+      y0 = r.minY();
+      x1 = r.maxX();
+      y1 = r.maxY();
+      any = true;
+    } else {
+      x0 = std::min(x0, r.minX());
+      y0 = std::min(y0, r.minY());
+      x1 = std::max(x1, r.maxX());
+      y1 = std::max(y1, r.maxY());
+    }
+  }
+  Size size(x1 - x0, y1 - y0);
+  setContentSize(size);
+  boneRoot_->setPosition(-x0, -y0);
+  setAnchorPoint(
+      Vec2(size.width > 0 ? -x0 / size.width : 0.f, size.height > 0 ? -y0 / size.height : 0.f));
+}
+
+Bone* Armature::getBone(const std::string& name) const {
+  int i = data_->findBone(name);
+  if (i < 0) {
+    reportContentMiss("bone", data_->name + "/" + name);
+    return nullptr;
+  }
+  return bones_[size_t(i)];
+}
+
+void Armature::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+void Armature::update(float dt) { animation_.update(dt); }
+
+// ---- ArmatureAnimation ----------------------------------------------------------------------
+
+bool ArmatureAnimation::hasMovement(const std::string& movement) const {
+  return owner_->data_->findMovement(movement) != nullptr;
+}
+
+bool ArmatureAnimation::hasFrameEvent(const std::string& movement, const std::string& event) const {
+  const MovementData* m = owner_->data_->findMovement(movement);
+  if (m)
+    for (const FrameEventData& e : m->events)
+      if (e.name == event) return true;
+  reportContentMiss("frame event", owner_->data_->name + "/" + movement + "/" + event);
+  return false;
+}
+
+bool ArmatureAnimation::play(const std::string& movement, int blendFrames, int loop) {
+  RefPtr<Armature> keep(owner_);
+  const ArmatureData& data = *owner_->data_;
+  const MovementData* m = data.findMovement(movement);
+  ++generation_;
+  current_ = movement;
+  frame_ = 0.f;
+  playing_ = true;
+  if (!m) {
+    reportContentMiss("movement", data.name + "/" + movement);
+    movement_ = nullptr;
+    emptyPending_ = true;
+    fireMovementEvent(MovementEventType::Start);
+    return false;
+  }
+  emptyPending_ = false;
+  blend_ = blendFrames < 0 ? m->blend : blendFrames;
+  loop_ = loop < 0 ? m->loop : loop != 0;
+  blendFrom_.clear();
+  if (blend_ > 0) {
+    for (Bone* b : owner_->bones_)
+      blendFrom_.push_back({b->getPosition(), Vec2(b->getScaleX(), b->getScaleY()),
+                            b->getRotation(), float(b->getOpacity())});
+  }
+  movement_ = m;
+  trackOfBone_.assign(data.bones.size(), -1);
+  for (size_t i = 0; i < m->tracks.size(); ++i) trackOfBone_[size_t(m->tracks[i].bone)] = int(i);
+  applyPose();
+  if (!fireMovementEvent(MovementEventType::Start)) return true;
+  fireEvents(0.f, 0.f, true);
+  return true;
+}
+
+void ArmatureAnimation::stop() {
+  ++generation_;
+  playing_ = false;
+  emptyPending_ = false;
+}
+
+void ArmatureAnimation::update(float dt) {
+  if (!playing_) return;
+  RefPtr<Armature> keep(owner_);  // a callback may remove the armature
+  if (emptyPending_) {
+    emptyPending_ = false;
+    playing_ = false;
+    fireMovementEvent(MovementEventType::Complete);
+    return;
+  }
+  if (!movement_) return;
+  const float duration = float(movement_->duration);
+  float remaining = owner_->fps_ * dt * speed_;
+  while (true) {
+    float to = snapToFrame(frame_ + remaining);
+    float from = frame_;
+    if (to < duration) {
+      frame_ = to;
+      applyPose();
+      fireEvents(from, to, false);
+      return;
+    }
+    remaining = to - duration;
+    frame_ = duration;
+    applyPose();
+    if (!fireEvents(from, duration, false)) return;
+    if (!loop_) {
+      playing_ = false;
+      fireMovementEvent(MovementEventType::Complete);
+      return;
+    }
+    if (!fireMovementEvent(MovementEventType::LoopComplete)) return;
+    frame_ = 0.f;
+    blend_ = 0;  // a loop blends only into its first lap
+    if (!fireEvents(0.f, 0.f, true)) return;
+    if (remaining <= 0.f) {
+      applyPose();
+      return;
+    }
+  }
+}
+
+void ArmatureAnimation::setMovementEventCallback(MovementCallback cb) {
+  movementCallback_ = cb ? std::make_shared<MovementCallback>(std::move(cb)) : nullptr;
+}
+
+void ArmatureAnimation::setFrameEventCallback(FrameEventCallback cb) {
+  frameCallback_ = cb ? std::make_shared<FrameEventCallback>(std::move(cb)) : nullptr;
+}
+
+bool ArmatureAnimation::fireEvents(float from, float to, bool includeZero) {
+  if (!movement_ || !frameCallback_) return true;
+  unsigned generation = generation_;
+  for (const FrameEventData& e : movement_->events) {
+    float f = float(e.frame);
+    bool inside = (f > from || (includeZero && f == from)) && f <= to;
+    if (!inside) continue;
+    std::shared_ptr<FrameEventCallback> cb = frameCallback_;
+    if (!cb) return true;
+    (*cb)(owner_, e.name, e.frame);
+    if (generation != generation_) return false;
+  }
+  return true;
+}
+
+bool ArmatureAnimation::fireMovementEvent(MovementEventType type) {
+  if (!movementCallback_) return true;
+  unsigned generation = generation_;
+  std::shared_ptr<MovementCallback> cb = movementCallback_;
+  // The callback may play another movement (changing current_) while it holds the name.
+  if (eventIds_.size() <= eventDepth_) eventIds_.resize(eventDepth_ + 1);
+  std::string& id = eventIds_[eventDepth_];
+  id = current_;
+  ++eventDepth_;
+  (*cb)(owner_, type, id);
+  --eventDepth_;
+  return generation == generation_;
+}
+
+void ArmatureAnimation::applyPose() {
+  const ArmatureData& data = *owner_->data_;
+  for (size_t i = 0; i < data.bones.size(); ++i) {
+    const BoneData& b = data.bones[i];
+    Bone* bone = owner_->bones_[i];
+    Vec2 position = b.position;
+    Vec2 scale = b.scale;
+    float rotation = b.rotation;
+    float opacity = 255.f;
+    int display = b.displays.empty() ? -1 : 0;
+    int track = movement_ && i < trackOfBone_.size() ? trackOfBone_[i] : -1;
+    if (track >= 0) {
+      const BoneTrack& t = movement_->tracks[size_t(track)];
+      Vec2 v;
+      float f = 0.f;
+      int d = 0;
+      if (t.position.sample(frame_, v, true)) position = position + v;
+      if (t.scale.sample(frame_, v, true)) scale = Vec2(scale.x * v.x, scale.y * v.y);
+      if (t.rotation.sample(frame_, f, true)) rotation += f;
+      if (t.opacity.sample(frame_, f, true)) opacity = f;
+      if (t.display.sample(frame_, d, true)) display = d;
+    }
+    if (blend_ > 0 && frame_ < float(blend_) && i < blendFrom_.size()) {
+      const Pose& p = blendFrom_[i];
+      float u = frame_ / float(blend_);
+      position = p.position + (position - p.position) * u;
+      scale = p.scale + (scale - p.scale) * u;
+      rotation = p.rotation + (rotation - p.rotation) * u;
+      opacity = p.opacity + (opacity - p.opacity) * u;
+    }
+    bone->setPosition(position);
+    bone->setScaleX(scale.x);
+    bone->setScaleY(scale.y);
+    bone->setRotation(rotation);
+    bone->setOpacity(uint8_t(std::clamp(opacity, 0.f, 255.f) + 0.5f));
+    bone->changeDisplay(display);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Frames of looping armatures with their events, a looping UI action, widgets and a table view
+// allocate no memory once running. This program counts every operator new, so it is a suite
+// of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureRegistry.h"
+#include "engine/backend/Renderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/services/FileUtils.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/UiActionPlayer.h"
+#include "engine/ui/WidgetLayer.h"
+#include "support/TestSupport.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+class NullRenderer : public Renderer {
+ public:
+  void prepareTexture(Texture&) override {}
+  void beginFrame(const Color3B&) override {}
+  void drawTexture(const Texture&, const Rect&, const Size&, const AffineTransform&,
+                   const Color4B&, bool, bool) override {}
+  void fillRect(const Rect&, const AffineTransform&, const Color4B&) override {}
+  void endFrame() override {}
+};
+
+class Rows : public TableViewDataSource {
+ public:
+  int numberOfCellsInTableView(TableView*) override { return 40; }
+  Size tableCellSizeForIndex(TableView*, int) override { return Size(720, 100); }
+  TableViewCell* tableCellAtIndex(TableView*, int) override { return TableViewCell::create(); }
+};
+
+TEST(SteadyPlayersFrame, LoopingArmaturesActionsAndWidgetsRunWithoutAllocating) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator is not counted";
+#endif
+  Director& director = Director::instance();
+  director.reset();
+  NullRenderer renderer;
+  director.setRenderer(&renderer);
+  FileUtils::instance().setSearchPaths({testsupport::sourceDir() + "/tests/fixtures/players"});
+  ASSERT_TRUE(ArmatureRegistry::instance().addArmatureFile("anim/Hero.ExportJson"));
+  Scene* scene = Scene::create();
+  director.runWithScene(scene);
+
+  long events = 0;
+  for (int i = 0; i < 300; ++i) {
+    Armature* a = Armature::create("hero");
+    a->setPosition(float(i % 20) * 36.f, float(i / 20) * 80.f);
+    scene->addChild(a);
+    a->getAnimation()->setMovementEventCallback(
+        [&events](Armature*, MovementEventType, const std::string& m) { events += long(m.size()); });
+    a->getAnimation()->setFrameEventCallback(
+        [&events](Armature*, const std::string& e, int) { events += long(e.size()); });
+    a->getAnimation()->play(i % 2 ? "hero_Looping_With_Events" : "hero_Static");
+  }
+  WidgetLayer* layer = WidgetLayer::create();
+  layer->addWidget(LayoutReader::instance().widgetFromFile("UI/Dialog.ExportJson"));
+  scene->addChild(layer);
+  ASSERT_TRUE(UiActionPlayer::instance().playAction("UI/Dialog.ExportJson", "Blink"));
+  Rows rows;
+  TableView* table = TableView::create(&rows, Size(720, 450));
+  table->setVerticalFillOrder(TableViewFillOrder::TopDown);
+  scene->addChild(table);
+  table->reloadData();
+
+  for (int i = 0; i < 120; ++i) director.tick(1.f / 60.f);  // warm up: every lap has run
+  long eventsBefore = events;
+  long before = g_allocations.load();
+  for (int i = 0; i < 240; ++i) director.tick(1.f / 60.f);
+  long allocated = g_allocations.load() - before;
+  EXPECT_GT(events, eventsBefore);  // events did fire while counting
+  EXPECT_EQ(allocated, 0) << "allocations in 240 steady frames";
+  director.reset();
+  ArmatureRegistry::instance().removeAll();
+  LayoutReader::instance().purgeCache();
+}
+
+}  // namespace
