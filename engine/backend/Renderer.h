@@ -27,6 +27,10 @@ class Renderer {
   /// Fills the node-space rectangle.
   virtual void fillRect(const Rect& rect, const AffineTransform& toWorld,
                         const Color4B& color) = 0;
+  /// Limits the drawing that follows to the world-space rectangle (intersected with the limit
+  /// already in force) until the matching popClip. Renderers without pixels ignore it.
+  virtual void pushClip(const Rect& worldRect) { (void)worldRect; }
+  virtual void popClip() {}
   virtual void endFrame() = 0;
   /// Writes the last frame as PNG; false when this renderer keeps no pixels.
   virtual bool saveScreenshot(const std::string& pngPath) { (void)pngPath; return false; }

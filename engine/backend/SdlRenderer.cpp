@@ -1,6 +1,7 @@
 #include "engine/backend/SdlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/backend/TexturePixels.h"
 #include "engine/core/Texture.h"
@@ -61,6 +62,8 @@ SDL_FPoint SdlRenderer::toPixels(const Vec2& p) const {
 void SdlRenderer::beginFrame(const Color3B& clear) {
   area_ = designArea();  // the window may have been resized
   batches_ = quads_ = 0;
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -101,6 +104,31 @@ void SdlRenderer::fillRect(const Rect& rect, const AffineTransform& toWorld,
                            toPixels(toWorld.apply({rect.minX(), rect.maxY()}))};
   SDL_FPoint uv[4] = {};
   addQuad(nullptr, corners, uv, color);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+  flushBatch();  // what was drawn before keeps the earlier limit
+  SDL_FPoint topLeft = toPixels(Vec2(worldRect.minX(), worldRect.maxY()));
+  SDL_FPoint bottomRight = toPixels(Vec2(worldRect.maxX(), worldRect.minY()));
+  int x0 = int(std::floor(topLeft.x)), y0 = int(std::floor(topLeft.y));
+  int x1 = int(std::ceil(bottomRight.x)), y1 = int(std::ceil(bottomRight.y));
+  if (!clips_.empty()) {
+    const SDL_Rect& outer = clips_.back();
+    x0 = std::max(x0, outer.x);
+    y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w);
+    y1 = std::min(y1, outer.y + outer.h);
+  }
+  SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  clips_.push_back(clip);
+  SDL_RenderSetClipRect(renderer_, &clips_.back());
+}
+
+void SdlRenderer::popClip() {
+  if (clips_.empty()) return;
+  flushBatch();
+  clips_.pop_back();
+  SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
 }
 
 void SdlRenderer::addQuad(SDL_Texture* texture, const SDL_FPoint corners[4],

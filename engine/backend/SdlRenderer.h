@@ -27,6 +27,8 @@ class SdlRenderer : public Renderer {
                    const AffineTransform& toWorld, const Color4B& tint, bool flipX,
                    bool flipY) override;
   void fillRect(const Rect& rect, const AffineTransform& toWorld, const Color4B& color) override;
+  void pushClip(const Rect& worldRect) override;
+  void popClip() override;
   void endFrame() override;
 
   /// Batches (geometry submissions) and quads of the last frame.
@@ -58,6 +60,8 @@ class SdlRenderer : public Renderer {
   Size design_;
   bool letterbox_ = true;
   SDL_FRect area_{0, 0, 0, 0};
+
+  std::vector<SDL_Rect> clips_;  // nested clip rectangles in target pixels, innermost last
 
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;

@@ -23,6 +23,10 @@ struct Fault {
   }
 };
 
+std::string join(const std::string& place, const char* key) {
+  return place.empty() ? std::string(key) : place + "." + key;
+}
+
 /// The value element that follows <key>name</key> in a <dict>, or an empty node.
 pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
   for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
@@ -75,7 +79,7 @@ float numberOr(pugi::xml_node dict, const char* key, float def, const std::strin
   pugi::xml_node v = dictValue(dict, key);
   if (!v) return def;
   double d = 0;
-  if (!readNumber(v, d)) fault.set(place + "." + key, "expected <real> or <integer>");
+  if (!readNumber(v, d)) fault.set(join(place, key), "expected <real> or <integer>");
   return float(d);
 }
 
@@ -85,7 +89,7 @@ long integerOr(pugi::xml_node dict, const char* key, long def, long min, long ma
   if (!v) return def;
   double d = 0;
   if (!readNumber(v, d) || d != std::floor(d) || d < double(min) || d > double(max)) {
-    fault.set(place + "." + key,
+    fault.set(join(place, key),
               "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
     return def;
   }
@@ -98,7 +102,7 @@ bool boolOr(pugi::xml_node dict, const char* key, bool def, const std::string& p
   if (!v) return def;
   if (std::strcmp(v.name(), "true") == 0) return true;
   if (std::strcmp(v.name(), "false") == 0) return false;
-  fault.set(place + "." + key, "expected <true/> or <false/>");
+  fault.set(join(place, key), "expected <true/> or <false/>");
   return def;
 }
 

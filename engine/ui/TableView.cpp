@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/Renderer.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -254,6 +255,15 @@ void TableView::onExit() {
   touchId_ = -1;
   dragging_ = false;
   Layer::onExit();
+}
+
+void TableView::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                      uint8_t parentOpacity, const Color3B& parentColor) {
+  if (!isVisible()) return;
+  AffineTransform toWorld = parentToWorld.concat(nodeToParentTransform());
+  renderer.pushClip(toWorld.applyToRect(Rect(0, 0, viewSize_.width, viewSize_.height)));
+  Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
+  renderer.popClip();
 }
 
 void TableView::update(float dt) {

@@ -8,6 +8,8 @@
 //
 // A cell is placed so that its box (content size) covers its row, whatever its anchor point.
 //
+// Drawing is clipped to the view (by renderers that keep pixels).
+//
 // The view takes part in touch dispatch at its touch priority without swallowing, so menus
 // inside its cells still see the touches.
 
@@ -91,6 +93,9 @@ class TableView : public Layer {
   void onEnter() override;
   void onExit() override;
   void update(float dt) override;
+  /// Draws the rows clipped to the view.
+  void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+             const Color3B& parentColor) override;
 
  protected:
   TableView();

@@ -41,7 +41,8 @@ class UiTimelineAction : public Action {
       apply(elapsed_);
       return;
     }
-    if (elapsed_ < d) {
+    // Frame times add up in floating point: a hair short of the end counts as the end.
+    if (elapsed_ < d - 1e-4f) {
       apply(elapsed_);
       return;
     }

@@ -8,9 +8,11 @@
 #include "PlayersFixtures.h"
 #include "engine/anim/Armature.h"
 #include "engine/backend/OffscreenRenderer.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/WidgetLayer.h"
 
 using namespace engine;
@@ -116,4 +118,38 @@ TEST_F(DrawingTest, AnArmatureBoneDrawsItsDisplayAtTheArmaturesPosition) {
   EXPECT_TRUE(near(at(300, 650), kGreen));  // number: x -70..-10, y -5..25 around the origin
   hero->getBone("body")->changeDisplay(1);
   EXPECT_TRUE(near(at(360, 640), kYellow));
+}
+
+namespace {
+
+class PaintedRows : public TableViewDataSource {
+ public:
+  int numberOfCellsInTableView(TableView*) override { return 20; }
+  Size tableCellSizeForIndex(TableView*, int) override { return Size(720, 100); }
+  TableViewCell* tableCellAtIndex(TableView*, int) override {
+    TableViewCell* cell = TableViewCell::create();
+    Sprite* paint = Sprite::create("t/green.png");  // 100 x 60, scaled over the row
+    paint->setAnchorPoint(Vec2(0, 0));
+    paint->setScaleX(7.2f);
+    paint->setScaleY(100.f / 60.f);
+    cell->addChild(paint);
+    return cell;
+  }
+};
+
+}  // namespace
+
+TEST_F(DrawingTest, ATableViewDrawsItsRowsOnlyInsideItsView) {
+  layer->setVisible(false);
+  PaintedRows rows;
+  TableView* table = TableView::create(&rows, Size(720, 450));
+  table->setPosition(0, 300);
+  scene->addChild(table);
+  table->reloadData();
+  table->setContentOffset(Vec2(0, -50));  // the bottom row straddles the view's lower edge
+  EXPECT_TRUE(near(at(360, 320), kGreen));
+  EXPECT_FALSE(near(at(360, 280), kGreen));
+  EXPECT_TRUE(near(at(360, 740), kGreen));
+  table->setContentOffset(Vec2(0, -120));  // a row straddles the upper edge (750)
+  EXPECT_FALSE(near(at(360, 760), kGreen));
 }

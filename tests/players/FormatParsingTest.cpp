@@ -236,3 +236,32 @@ TEST(LayoutFormat, NestingBeyondSixtyFourLevelsIsRefused) {
   EXPECT_FALSE(parseLayout(text, "UI/deep.ExportJson", layout));
   EXPECT_TRUE(log.has({"UI/deep.ExportJson", "nested"}));
 }
+
+// Cut or garbled copies of every fixture are refused or read, never crash (run under the
+// sanitizers this also checks that no read goes astray).
+TEST(MalformedFiles, TruncatedAndGarbledCopiesNeverCrash) {
+  const char* files[] = {"UI/Dialog.ExportJson", "anim/Hero.ExportJson", "box2d/jar.plist"};
+  srand48(20261223);
+  LogCapture quiet;
+  for (const char* name : files) {
+    const std::string text = readFixture(name);
+    ASSERT_FALSE(text.empty()) << name;
+    auto parse = [&](const std::string& t) {
+      LayoutData layout;
+      ArmatureFileData armature;
+      std::vector<ShapeBody> shapes;
+      parseLayout(t, name, layout);
+      parseArmatureFile(t, name, armature);
+      parseShapeFile(t, name, shapes);
+    };
+    for (size_t cut = 0; cut < text.size(); cut += 5) parse(text.substr(0, cut));
+    const char garbage[] = "{}[],:\"<>/0-9.e";
+    for (int i = 0; i < 300; ++i) {
+      std::string t = text;
+      for (int k = 0; k < 3; ++k)
+        t[size_t(lrand48()) % t.size()] = garbage[size_t(lrand48()) % (sizeof garbage - 1)];
+      parse(t);
+    }
+  }
+  SUCCEED();
+}

@@ -2,6 +2,7 @@
 // the jars and the pets, and every layout over its screen's background.
 // Usage: bj_render CONTENT_DIR OUTPUT_DIR
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,10 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLayer.h"
+#include "GameBubbleData.h"
+#include "UpData.h"
+#include "planeData.h"
+#include "underDataLayer.h"
 
 using namespace engine;
 
@@ -66,6 +71,72 @@ void sprite(Node* parent, const std::string& picture, Vec2 at, int z = 0) {
   }
 }
 
+// The jars, the launcher and the pets as a match shows them (with the advert band).
+void buildBottom(Node* scene, bool withPets) {
+  const float lx = 360, ly = 400;
+  sprite(scene, "UI/GameUI/transmit1.png", Vec2(lx, ly), 3);
+  const float y0 = 150.f / 2 + 120;
+  const float wg = 160, wp = 140, wgr = 140;
+  struct Jar { const char* name; float x, y; };
+  const Jar jars[] = {{"jar_green", lx - wg / 2 - wp - wgr / 2 + 15, y0},
+                      {"jar_purple", lx - wg / 2 - wp / 2 + 5, y0 - 10},
+                      {"jar_gold", lx, y0 - 10},
+                      {"jar_purple", lx + wg / 2 + wp / 2 - 3, y0 - 10},
+                      {"jar_green", lx + wg / 2 + wp + wgr / 2 - 15, y0 - 10}};
+  for (const Jar& j : jars) {
+    sprite(scene, std::string("box2d/") + j.name + ".png", Vec2(j.x, j.y), 1);
+    sprite(scene, std::string("box2d/") + j.name + "_collide.png", Vec2(j.x, j.y), 7);
+  }
+  if (!withPets) return;
+  const char* pets[] = {"maoqiu_lan", "maoqiu_huang", "maoqiu_hong", "maoqiu_lan", "maoqiu_huang",
+                        "maoqiu_hong"};
+  const float slots[][2] = {{100, 300}, {210, 250}, {250, 340}, {470, 250}, {540, 350}, {620, 260}};
+  for (int i = 0; i < 6; ++i)
+    armature(scene, pets[i], std::string(pets[i]) + "_Static", Vec2(slots[i][0], slots[i][1] + 100), 8);
+}
+
+std::string withNumber(const std::string& pattern, int n) {
+  const size_t at = pattern.find("%d");
+  return at == std::string::npos ? pattern
+                                 : pattern.substr(0, at) + std::to_string(n) + pattern.substr(at + 2);
+}
+
+// A level's field as its opening scroll leaves it, with the match HUD over it.
+void buildLevel(Scene* scene, int level) {
+  background(scene, "UI/UI/bg/bg_game.jpg");
+  planeData* data = planeData::getInstance();
+  if (!data->InitLveleData(level)) return;
+  int lowest = 0;
+  for (const auto& e : data->bubble) lowest = std::max(lowest, e.x);
+  const float lowestY = cell(lowest, 0).y;
+  float offset = 0;  // the band rule: the lowest bubble ends between 674 and 734
+  if (lowestY < 674) offset = 704 - lowestY;
+  else if (lowestY > 734) offset = std::max(734 - lowestY, -180.f);
+  for (const auto& t : data->tile) {
+    const Down_Ddata row = underDataLayer::SharedDownDate()->GetUnderDateByKey(t.key);
+    armature(scene, row.artName, row.artName + "_Static", cell(t.x, t.y) + Vec2(0, offset), 4);
+  }
+  for (const auto& e : data->bubble) {
+    const BUBBLE_DATA row = GameBubbleData::SharedBubbleDate()->GetBubbleDateByKey(e.key);
+    if (row.bodyKind == "1" && e.I != 0) continue;  // a gem's ring has no picture
+    const std::string art = row.bodyKind == "1" ? withNumber(row.artName, e.C) : row.artName;
+    Armature* a = armature(scene, art, art + "_Static", cell(e.x, e.y) + Vec2(0, offset), 5);
+    if (a && e.F != "N")
+      armature(a, UpData::SharedUpDate()->GetUpDateByKey(e.F).artName, "", Vec2(0, 0), 6000);
+  }
+  buildBottom(scene, false);
+  if (!data->ObjChance.empty()) {
+    const BUBBLE_DATA first =
+        GameBubbleData::SharedBubbleDate()->GetBubbleDateByKey(data->ObjChance[0].Key);
+    armature(scene, first.artName, first.artName + "_Round", Vec2(360, 444), 6);
+  }
+  if (Widget* hud = LayoutReader::instance().widgetFromFile("UI/Game_UI.ExportJson")) {
+    WidgetLayer* layer = WidgetLayer::create();
+    layer->addWidget(hud);
+    scene->addChild(layer, 20);
+  }
+}
+
 // Every bubble kind on the field, tiles under some, a cloud on one, the boosters in the
 // launcher row, the jars with their rims and the three pets above them.
 void buildBoard(Scene* scene) {
@@ -96,28 +167,9 @@ void buildBoard(Scene* scene) {
     const char* dots[] = {"red", "yellow", "blue", "green", "purple", "orange"};
     sprite(scene, std::string("Dots/") + dots[i] + ".png", Vec2(380 + 50 * i, 560), 5);
   }
-  const float lx = 360, ly = 400;
-  sprite(scene, "UI/GameUI/transmit1.png", Vec2(lx, ly), 3);
-  armature(scene, "red", "red_Round", Vec2(lx, ly + 44), 6);
-  armature(scene, "yellow", "yellow_Static", Vec2(lx + 0.25f * 240 - 1, ly - 42), 6, 0.8f);
-  // Jars, left to right as the catchers stand.
-  const float y0 = 150.f / 2 + 120;
-  const float wg = 160, wp = 140, wgr = 140;
-  struct Jar { const char* name; float x, y; };
-  const Jar jars[] = {{"jar_green", lx - wg / 2 - wp - wgr / 2 + 15, y0},
-                      {"jar_purple", lx - wg / 2 - wp / 2 + 5, y0 - 10},
-                      {"jar_gold", lx, y0 - 10},
-                      {"jar_purple", lx + wg / 2 + wp / 2 - 3, y0 - 10},
-                      {"jar_green", lx + wg / 2 + wp + wgr / 2 - 15, y0 - 10}};
-  for (const Jar& j : jars) {
-    sprite(scene, std::string("box2d/") + j.name + ".png", Vec2(j.x, j.y), 1);
-    sprite(scene, std::string("box2d/") + j.name + "_collide.png", Vec2(j.x, j.y), 7);
-  }
-  const char* pets[] = {"maoqiu_lan", "maoqiu_huang", "maoqiu_hong", "maoqiu_lan", "maoqiu_huang",
-                        "maoqiu_hong"};
-  const float slots[][2] = {{100, 300}, {210, 250}, {250, 340}, {470, 250}, {540, 350}, {620, 260}};
-  for (int i = 0; i < 6; ++i)
-    armature(scene, pets[i], std::string(pets[i]) + "_Static", Vec2(slots[i][0], slots[i][1] + 100), 8);
+  buildBottom(scene, true);
+  armature(scene, "red", "red_Round", Vec2(360, 444), 6);
+  armature(scene, "yellow", "yellow_Static", Vec2(360 + 0.25f * 240 - 1, 358), 6, 0.8f);
 }
 
 struct LayoutShot {
@@ -185,6 +237,11 @@ int main(int argc, char** argv) {
     director.end();
   };
   shoot("board", buildBoard);
+  GameBubbleData::SharedBubbleDate()->initData();
+  UpData::SharedUpDate()->initData();
+  underDataLayer::SharedDownDate()->initData();
+  for (int level = 1; FileUtils::instance().isFileExist(planeData::levelFilePath(level)); ++level)
+    shoot("level_" + std::to_string(level), [level](Scene* scene) { buildLevel(scene, level); });
   const LayoutShot shots[] = {
       {"UI/Game_UI.ExportJson", "UI/UI/bg/bg_game.jpg", false},
       {"UI/Paused_UI.ExportJson", "UI/UI/bg/bg_game.jpg", true},
