@@ -3,6 +3,7 @@
 #include "CatalogueData.h"
 #include "DataText.h"
 #include "UpData.h"
+#include "engine/anim/ArmatureRegistry.h"
 #include "underDataLayer.h"
 
 namespace {
@@ -69,7 +70,11 @@ std::vector<std::string> GameBubbleData::armatureFilesToRegister() {
   return files;
 }
 
-void GameBubbleData::registerArmatureFiles() {
-  // TODO(anim): hand each file to the engine's armature data once engine/anim/ exists.
-  for (const std::string& file : armatureFilesToRegister()) (void)file;
+int GameBubbleData::registerArmatureFiles() {
+  engine::ArmatureRegistry& registry = engine::ArmatureRegistry::instance();
+  int registered = 0;
+  for (const std::string& file : armatureFilesToRegister()) {
+    if (registry.addArmatureFile(file)) ++registered;
+  }
+  return registered;
 }

@@ -24,8 +24,9 @@ class GameBubbleData {
   /// Every armature file of the three catalogues (bubbles, tiles, overlays, in that order),
   /// numbered variants expanded. The catalogues must be loaded first.
   static std::vector<std::string> armatureFilesToRegister();
-  /// Registers armatureFilesToRegister() with the engine's armature data.
-  static void registerArmatureFiles();
+  /// Registers armatureFilesToRegister() with the engine's armature registry; returns how many
+  /// files could be registered (an unreadable file is logged by the registry).
+  static int registerArmatureFiles();
 
  private:
   GameBubbleData() = default;

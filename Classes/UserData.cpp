@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "DataText.h"
+#include "OpJni.h"
+#include "OpJni.h"
 #include "UiConfig.h"
 #include "engine/services/SettingsStore.h"
 
@@ -29,8 +31,7 @@ std::string levelKey(const char* format, int number) {
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
 void reportUnlockLevel(int level) {
-  // The analytics event "max_unlock_level" reaches no back end; the bridge's onEvent goes here.
-  (void)level;
+  OpJni::onEvent("max_unlock_level", "max_unlock_level", level);
 }
 }  // namespace
 

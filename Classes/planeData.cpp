@@ -146,8 +146,9 @@ bool planeData::InitLveleData(int level) {
   const rapidjson::Value& t = type ? *type : kEmpty;
   Type = jsondata::intMember(t, "Type", file, "\"LevelType\"");
   Number = jsondata::intMember(t, "Number", file, "\"LevelType\"");
+  // A level without a goal item may leave "Key" out; one of another type is a content fault.
   Key.clear();
-  jsondata::strictText(t, "Key", Key);
+  if (jsondata::member(t, "Key")) Key = jsondata::textMember(t, "Key", file, "\"LevelType\"");
   BallNumber = jsondata::intMember(doc, "BallNumber", file);
   return true;
 }

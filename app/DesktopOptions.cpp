@@ -70,7 +70,7 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      out << kHelp;
+      out << kHelp << desktopActivityUsage();
       return ParseResult::ShowedHelp;
     } else if (arg == "--content") {
       if (!value(v)) return ParseResult::Error;
@@ -122,6 +122,13 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       o.silent = true;
     } else if (arg == "--demo-engine") {
       o.demoEngine = true;
+    } else if (isDesktopActivityOption(arg)) {
+      std::string problem;
+      if (!value(v)) return ParseResult::Error;
+      if (!setDesktopActivityOption(arg, v, o.activity, problem)) {
+        err << "bubblejar: " << problem << "\n";
+        return ParseResult::Error;
+      }
     } else {
       err << "bubblejar: unknown option \"" << arg << "\" (see --help)\n";
       return ParseResult::Error;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopActivity.h"
 #include "engine/backend/Runner.h"
 
 struct DesktopOptions {
@@ -21,6 +22,8 @@ struct DesktopOptions {
   long seed = 0;
   bool silent = false;
   bool demoEngine = false;
+  /// How the stand-in for the host activity answers.
+  DesktopActivityOptions activity;
 };
 
 enum class ParseResult { Run, ShowedHelp, Error };

@@ -1,9 +1,12 @@
 // bubblejar on the desktop: parse the options, bring the services up, run the application.
 #include <iostream>
 
+#include "AppDelegate.h"
+#include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
 #include "engine/demo/DemoScene.h"
+#include "engine/platform/NativeRegistry.h"
 
 int main(int argc, char** argv) {
   DesktopOptions options;
@@ -13,11 +16,12 @@ int main(int argc, char** argv) {
     case ParseResult::Run: break;
   }
   DesktopSession session(options);
+  DesktopActivity activity(options.activity, DesktopActivity::quitProgram);
+  activity.install(engine::NativeRegistry::instance());
   if (options.demoEngine) {
     engine::demo::DemoApplication demo;
     return session.run(demo);
   }
-  // The game's application goes here; until it exists the engine's demo stands in for it.
-  engine::demo::DemoApplication game;
+  AppDelegate game;
   return session.run(game);
 }

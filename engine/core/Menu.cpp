@@ -1,5 +1,7 @@
 #include "engine/core/Menu.h"
 
+#include <cmath>
+
 #include "engine/core/Director.h"
 
 namespace engine {
@@ -107,7 +109,10 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     auto* item = dynamic_cast<MenuItem*>(*it);
     if (!item || !item->isVisible() || !item->isEnabled()) continue;
-    Vec2 local = item->convertToNodeSpace(touch->getLocation());
+    // An item scaled to nothing (say, at the start of a grow-in) covers no point.
+    AffineTransform toWorld = item->nodeToWorldTransform();
+    if (std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c) < 1e-12f) continue;
+    Vec2 local = toWorld.inverse().apply(touch->getLocation());
     const Size& s = item->getContentSize();
     if (Rect(0, 0, s.width, s.height).containsPoint(local)) return item;
   }

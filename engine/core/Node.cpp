@@ -266,9 +266,13 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+  Director::instance().getActionManager().removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
   Director::instance().getActionManager().removeActionByTag(tag, this);
@@ -337,9 +341,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
 
 void Node::visitChildren(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                          const Color3B& color, bool negative) {
-  // Drawing does not change the tree, so the sorted list is walked in place (no allocation).
+  // Drawing does not change the tree, so the sorted list is walked in place (no allocation);
+  // the children of negative z are its first part.
   for (Node* child : children_) {
-    if ((child->zOrder_ < 0) != negative) continue;
+    bool below = child->zOrder_ < 0;
+    if (negative && !below) break;
+    if (below && !negative) continue;
     child->visit(renderer, toWorld, opacity, color);
   }
 }

@@ -7,8 +7,10 @@
 namespace engine {
 
 LayoutRegistry& LayoutRegistry::instance() {
-  static LayoutRegistry registry;
-  return registry;
+  // Never destroyed: widgets still alive at exit (in the director's last scene, say) leave the
+  // registry from their destructors, whatever the order in which statics go.
+  static LayoutRegistry* registry = new LayoutRegistry();
+  return *registry;
 }
 
 void LayoutRegistry::rememberRoot(Widget* root) { roots_.push_back(root); }

@@ -7,6 +7,7 @@
 #include "UpData.h"
 #include "planeMapData.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 #include "underDataLayer.h"
 
 namespace {
@@ -139,6 +140,13 @@ TEST_F(CatalogueTest, RegistrationListsBubblesThenTilesThenOverlays) {
       "Skill/yunduo/yunduo.ExportJson", "Skill/fog1/fog1.ExportJson",
       "Skill/fog2/fog2.ExportJson", "Skill/fog3/fog3.ExportJson"};
   EXPECT_EQ(GameBubbleData::armatureFilesToRegister(), expected);
+}
+
+TEST_F(CatalogueTest, AnArmatureFileThatCannotBeReadIsNotCounted) {
+  writeContent("CSV/Bubble.csv", "h\nblue,1,blue,,,,,,0,Bubble/none%d.ExportJson,2,0,,s\n");
+  GameBubbleData::SharedBubbleDate()->initData();
+  EXPECT_EQ(GameBubbleData::registerArmatureFiles(), 0);
+  EXPECT_EQ(engine::contentMisses().size(), 2u);
 }
 
 class LevelMapTableTest : public DataTest {};

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "DataSingletons.h"
+#include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
@@ -19,6 +20,7 @@ void DataTest::SetUp() {
 
 void DataTest::TearDown() {
   destroyDataSingletons(nullptr);
+  engine::ArmatureRegistry::instance().removeAll();
   engine::SettingsStore::instance().close();
   engine::FileUtils::instance().setSearchPaths({});
   engine::AudioEngine::shutdown();
@@ -30,7 +32,9 @@ std::string DataTest::fixtureContent() {
   return testsupport::sourceDir() + "/tests/fixtures/data/content";
 }
 
-void DataTest::useFixtureContent() { engine::FileUtils::instance().addSearchPath(fixtureContent()); }
+void DataTest::useFixtureContent() {
+  engine::FileUtils::instance().addSearchPath(fixtureContent());
+}
 
 void DataTest::writeContent(const std::string& relative, const std::string& bytes) {
   ASSERT_TRUE(testsupport::writeFile(dir.file("content/" + relative), bytes));

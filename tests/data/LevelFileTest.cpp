@@ -120,6 +120,7 @@ TEST_F(LevelFileTest, NumbersMustBeIntegers) {
   EXPECT_EQ(level()->Number, 0);
   EXPECT_EQ(level()->Key, "");
   EXPECT_TRUE(logged("\"BallNumber\""));
+  EXPECT_TRUE(logged("\"LevelType\" \"Key\" is not a text"));
 }
 
 TEST(LevelFilePath, IsThePlainDecimalLevelNumber) {

@@ -8,7 +8,9 @@
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UpData.h"
+#include "engine/anim/ArmatureRegistry.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 #include "planeData.h"
 #include "planeMapData.h"
 #include "underDataLayer.h"
@@ -38,6 +40,19 @@ TEST_F(RealContentTest, CataloguesConfigurationAndSoundTableLoadCleanly) {
   ASSERT_TRUE(UiConfig::getInstance()->InitUiConfig("UI/ui_cfg.json"));
   ASSERT_TRUE(SoundControl::sharedSoundControl() != nullptr);
   EXPECT_FALSE(SoundControl::sharedSoundControl()->getSoundTable().empty());
+  EXPECT_TRUE(logLines.empty()) << allLogLines();
+}
+
+TEST_F(RealContentTest, EveryCatalogueArmatureFileRegisters) {
+  GameBubbleData::SharedBubbleDate()->initData();
+  underDataLayer::SharedDownDate()->initData();
+  UpData::SharedUpDate()->initData();
+  const size_t files = GameBubbleData::armatureFilesToRegister().size();
+  ASSERT_GT(files, 0u);
+  EXPECT_EQ(GameBubbleData::registerArmatureFiles(), static_cast<int>(files));
+  EXPECT_TRUE(engine::ArmatureRegistry::instance().hasArmature(
+      GameBubbleData::SharedBubbleDate()->GetBubbleDate().front().artName));
+  EXPECT_TRUE(engine::contentMisses().empty());
   EXPECT_TRUE(logLines.empty()) << allLogLines();
 }
 

@@ -117,3 +117,23 @@ TEST_F(UiActionTest, TheActionPlaysOnTheNewestLiveTreeOfTheFile) {
   ASSERT_TRUE(player.playAction(kDialog, "Add"));
   EXPECT_FLOAT_EQ(newer->findWidget("dialog_panel")->getScale(), 0.5f);
 }
+
+// The program may end with a screen still up and its action running: the statics then go in
+// whatever order, and the widgets leaving them must not touch one that is gone.
+TEST(UiActionExit, EndingTheProgramWithAScreenUpAndAnActionRunningIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FileUtils::instance().setSearchPaths({players::fixtureDir()});
+        Director::instance().reset();
+        Scene* scene = Scene::create();
+        Director::instance().runWithScene(scene);
+        WidgetLayer* layer = WidgetLayer::create();
+        layer->addWidget(LayoutReader::instance().widgetFromFile(kDialog));
+        scene->addChild(layer);
+        UiActionPlayer::instance().playAction(kDialog, "Blink");
+        Director::instance().tick(1.f / 60.f);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
