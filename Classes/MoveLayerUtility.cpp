@@ -2,8 +2,6 @@
 
 #include <box2d/box2d.h>
 
-#include <vector>
-
 #include "GameBubble.h"
 #include "atlasMapLayer.h"
 #include "shiftLayer.h"
@@ -28,7 +26,7 @@ bool MoveLayerUtility::init(atlasMapLayer* layer, shiftLayer* scrollLayer) {
 float MoveLayerUtility::getLowestY() {
   lowestRow = 0;
   float best = 9999.f;
-  std::vector<RowCol> ring;
+  RowCol ring[6];
   for (int row = 0; row < atlasMapLayer::kRows; ++row) {
     for (int col = 0; col < atlasMapLayer::kCols; ++col) {
       GameBubble* b = mapLayer->bubbleGrid[row][col];
@@ -39,9 +37,9 @@ float MoveLayerUtility::getLowestY() {
       best = y;
       lowestRow = row;
       if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
-        ring.clear();
-        atlasMapLayer::GetAround(row, col, ring);
-        for (const RowCol& c : ring) {
+        int n = atlasMapLayer::GetAround(row, col, ring);
+        for (int i = 0; i < n; ++i) {
+          const RowCol& c = ring[i];
           if (!mapLayer->bubbleGrid[c.row][c.col]) continue;
           float cy = mapLayer->getPosByRowAndCol(c.row, c.col).y;
           if (cy < best) {
