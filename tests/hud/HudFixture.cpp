@@ -178,6 +178,13 @@ GameBubble* HudTest::fieldBubble(const std::string& art, int skip) const {
   return nullptr;
 }
 
+void HudTest::popBubble(GameBubble* bubble) {
+  atlasMapLayer* f = field();
+  f->bubbleGrid[bubble->getRowIndex()][bubble->getColumnIndex()] = nullptr;
+  f->fieldBubbles.remove(bubble);
+  bubble->removeBubble();
+}
+
 int HudTest::soundCount(const std::string& name) const {
   const std::string path = "sound/" + name + ".mp3";
   int n = 0;

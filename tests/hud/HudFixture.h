@@ -55,6 +55,9 @@ class HudTest : public ::testing::Test {
   std::string dialogName(int tag) const;
   /// A field bubble whose art name is `art`, skipping the first `skip` of them.
   GameBubble* fieldBubble(const std::string& art, int skip = 0) const;
+  /// Removes a field bubble as the rules engine does: out of the grid and the field's list, then
+  /// its animated removal.
+  void popBubble(GameBubble* bubble);
   /// Sounds asked for, in order, since the last clear.
   int soundCount(const std::string& name) const;
   int countLogged(const std::string& part) const;
