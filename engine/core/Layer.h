@@ -1,6 +1,8 @@
 #pragma once
 // Layers: window-sized nodes that can take touches (as a targeted delegate of the touch
-// dispatcher) and the back key; ColorLayer fills its rectangle with a colour.
+// dispatcher) and the back key; ColorLayer fills its rectangle with a colour. A layer's position
+// is its bottom-left corner whatever its anchor, which is only the pivot of scaling and rotation
+// (the centre by default).
 
 #include "engine/core/Node.h"
 #include "engine/input/Touch.h"

@@ -266,9 +266,13 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  Director::instance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+  Director::instance().getActionManager().removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
   Director::instance().getActionManager().removeActionByTag(tag, this);

@@ -48,6 +48,7 @@ struct Scheduler::Impl {
   std::unordered_map<const Node*, int> liveCount;
   unsigned nextOrder = 0;
   bool walking = false;
+  bool settling = false;
   bool sweepNeeded = false;
 
   bool isPaused(const Node* t) const { return pausedTargets.count(t) != 0; }
@@ -90,8 +91,16 @@ struct Scheduler::Impl {
   }
 
   // Applies what callbacks changed during the walk: drops removed entries and adds new ones.
+  // The functions of removed timers are destroyed only once the lists are consistent again:
+  // destroying one may release a node, whose destructor unschedules (and settles) in turn.
   void settle() {
+    if (settling) return;
+    settling = true;
+    std::vector<std::function<void(float)>> graveyard;
     if (sweepNeeded) {
+      for (Timer& t : timers) {
+        if (t.removed && t.fn) graveyard.push_back(std::move(t.fn));
+      }
       timers.erase(std::remove_if(timers.begin(), timers.end(),
                                   [](const Timer& t) { return t.removed; }),
                    timers.end());
@@ -101,14 +110,19 @@ struct Scheduler::Impl {
       sweepNeeded = false;
     }
     for (Timer& t : pendingTimers) {
-      if (!t.removed) timers.push_back(std::move(t));
+      if (!t.removed) {
+        timers.push_back(std::move(t));
+      } else if (t.fn) {
+        graveyard.push_back(std::move(t.fn));
+      }
     }
     pendingTimers.clear();
     for (const UpdateEntry& u : pendingUpdates) {
       if (!u.removed) insertUpdate(u);
     }
     pendingUpdates.clear();
-  }
+    settling = false;
+  }  // the graveyard goes here
 
   void runTimer(Timer& t, float dt);
 };

@@ -83,9 +83,7 @@ struct TouchDispatcher::Impl {
   }
 
   void insertSorted(const Entry& e) {
-    auto at = std::upper_bound(entries.begin(), entries.end(), e, [](const Entry& l, const Entry& r) {
-      return comesBefore(l, r);
-    });
+    auto at = std::upper_bound(entries.begin(), entries.end(), e, comesBefore);
     entries.insert(at, e);
   }
 
@@ -113,16 +111,7 @@ struct TouchDispatcher::Impl {
     keypadPending.clear();
   }
 
-  void resort() {
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& l, const Entry& r) {
-      return comesBefore(l, r);
-    });
-  }
-
-  Ref* ownerOf(const TouchDelegate* d) {
-    Entry* e = find(d);
-    return e ? e->owner : nullptr;
-  }
+  void resort() { std::sort(entries.begin(), entries.end(), comesBefore); }  // total order
 
   // Sends one event of a claimed touch to every claimant still registered.
   template <class Fn>

@@ -3,11 +3,11 @@
 //
 // A touch going down is offered to the delegates in priority order: lower first; among equal
 // priorities the one registered last first (layers register when they enter the stage, so the
-// layer added on top of the others hears of a touch before those beneath it). The first delegate that claims it
-// receives its later events; if that delegate swallows, the touch goes no further, otherwise it
-// is offered to the next delegates too (each claimant gets the later events). Delegates added or
-// removed during a dispatch take effect after it. Ref-counted delegates are retained for the
-// duration of their callback, so a delegate may remove itself from inside it.
+// layer added on top of the others hears of a touch before those beneath it). A delegate that
+// claims the touch receives its later events; if it swallows, the touch goes no further,
+// otherwise it is offered to the next delegates too (each claimant gets the later events).
+// Delegates added or removed during a dispatch take effect after it. Ref-counted delegates are
+// retained for the duration of their callback, so a delegate may remove itself from inside it.
 
 #include <vector>
 

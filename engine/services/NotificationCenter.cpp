@@ -19,6 +19,7 @@ struct NotificationCenter::Impl {
   std::vector<Observer> observers;
   std::vector<Observer> pending;  // added while a post runs
   int posting = 0;
+  bool settling = false;
   bool sweepNeeded = false;
 
   template <class Fn>
@@ -31,18 +32,30 @@ struct NotificationCenter::Impl {
     }
   }
 
+  // Callbacks of removed observers are destroyed once the lists are consistent again:
+  // destroying one may free an object that removes its own observers.
   void settle() {
-    if (posting > 0) return;
+    if (posting > 0 || settling) return;
+    settling = true;
+    std::vector<NotificationCenter::Callback> graveyard;
     if (sweepNeeded) {
+      for (Observer& o : observers) {
+        if (o.removed) graveyard.push_back(std::move(o.callback));
+      }
       observers.erase(std::remove_if(observers.begin(), observers.end(),
                                      [](const Observer& o) { return o.removed; }),
                       observers.end());
       sweepNeeded = false;
     }
     for (Observer& o : pending) {
-      if (!o.removed) observers.push_back(std::move(o));
+      if (o.removed) {
+        graveyard.push_back(std::move(o.callback));
+      } else {
+        observers.push_back(std::move(o));
+      }
     }
     pending.clear();
+    settling = false;
   }
 };
 

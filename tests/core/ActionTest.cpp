@@ -191,6 +191,19 @@ TEST_F(ActionTest, NodeRemovedByItsOwnCallFuncIsFreedAfterTheStep) {
   EXPECT_EQ(CountedLayer::live, 0);
 }
 
+TEST_F(ActionTest, ACallBackThatOwnsItsNodeLetsGoOfItWhenStopped) {
+  CountedLayer* n = CountedLayer::create(1);
+  scene->addChild(n);
+  RefPtr<CountedLayer> owned(n);
+  n->runAction(RepeatForever::create(
+      Sequence::create(DelayTime::create(0.02f), CallFunc::create([owned] { owned->setTag(2); }))));
+  owned.reset();
+  frames(5);
+  n->removeFromParent();
+  frames(1);
+  EXPECT_EQ(CountedLayer::live, 0);
+}
+
 TEST_F(ActionTest, SpawnRunsItsPartsTogetherAndLastsAsLongAsTheLongest) {
   Node* n = onStage();
   n->runAction(Sequence::create(

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/services/NotificationCenter.h"
 
 using namespace engine;
@@ -22,7 +23,8 @@ class NotificationCenterTest : public ::testing::Test {
 TEST_F(NotificationCenterTest, ATargetObservesANameOnlyOnce) {
   EXPECT_TRUE(center.addObserver(&hud, "pause_menu_msg", [&](Ref*) { calls.push_back("hud"); }));
   EXPECT_FALSE(center.addObserver(&hud, "pause_menu_msg", [&](Ref*) { calls.push_back("twice"); }));
-  EXPECT_TRUE(center.addObserver(&guide, "pause_menu_msg", [&](Ref*) { calls.push_back("guide"); }));
+  EXPECT_TRUE(
+      center.addObserver(&guide, "pause_menu_msg", [&](Ref*) { calls.push_back("guide"); }));
   EXPECT_TRUE(center.addObserver(&hud, "result_menu_msg", [&](Ref*) { calls.push_back("other"); }));
   center.postNotification("pause_menu_msg");
   EXPECT_EQ(calls, (std::vector<std::string>{"hud", "guide"}));
@@ -60,6 +62,29 @@ TEST_F(NotificationCenterTest, RemoveAllObserversOfATargetCountsThem) {
   EXPECT_EQ(center.removeAllObservers(&hud), 2);
   center.postNotification("a");
   EXPECT_EQ(calls, (std::vector<std::string>{"guide"}));
+}
+
+TEST_F(NotificationCenterTest, AnObserverWhoseCallbackOwnsItMayRemoveItselfOnDestruction) {
+  // The callback keeps the observer alive; destroying the callback destroys the observer,
+  // which then removes its remaining observations.
+  struct Screen : Ref {
+    NotificationCenter* center;
+    explicit Screen(NotificationCenter* c) : center(c) {}
+    ~Screen() override { center->removeAllObservers(this); }
+  };
+  auto* screen = new Screen(&center);
+  RefPtr<Screen> owned(screen);
+  screen->release();
+  center.addObserver(screen, "free_coins_close_msg", [owned, this](Ref*) {
+    calls.push_back("close");
+    center.removeObserver(owned.get(), "free_coins_close_msg");
+  });
+  center.addObserver(screen, "other", [](Ref*) {});
+  owned.reset();
+  center.postNotification("free_coins_close_msg");
+  center.postNotification("free_coins_close_msg");
+  EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
+  EXPECT_FALSE(center.isObserving(screen, "other"));
 }
 
 TEST_F(NotificationCenterTest, PostingANameNobodyObservesDoesNothing) {

@@ -114,6 +114,18 @@ TEST_F(SchedulerTest, NodeRemovedFromInsideItsOwnUpdateIsFreedSafely) {
   EXPECT_EQ(CountedLayer::live, 0);
 }
 
+TEST_F(SchedulerTest, ATimerThatOwnsItsNodeLetsGoOfItWhenTheNodeIsRemoved) {
+  CountedLayer* n = CountedLayer::create(1);
+  scene->addChild(n);
+  RefPtr<CountedLayer> owned(n);  // the timer's function keeps the node, as a capture may
+  n->schedule([owned, this](float) { calls.push_back("t"); }, 0.f, "t");
+  n->scheduleOnce([n](float) { n->removeFromParent(); }, 0.05f, "leave");
+  owned.reset();
+  frames(10);
+  EXPECT_EQ(CountedLayer::live, 0);
+  EXPECT_EQ(calls.size(), 3u);
+}
+
 TEST_F(SchedulerTest, TimersOfANodeOffStageWaitUntilItIsOnStage) {
   Node* n = Node::create();
   n->retain();
