@@ -1104,27 +1104,3 @@ engine::Scene* GameBubbleLayer::makeMenuScene(int mode) {
   s->addChild(menu);
   return s;
 }
-
-void GameBubbleLayer::musicBubbleRemove() { SoundControl::sharedSoundControl()->playEffect("eliminate"); }
-
-void GameBubbleLayer::musicLightBubbleSpark() {
-  SoundControl::sharedSoundControl()->playEffect("lightning");
-}
-
-void GameBubbleLayer::musicRockRemove() { SoundControl::sharedSoundControl()->playEffect("rock"); }
-
-void GameBubbleLayer::BlackHoleBlastmusic() {
-  SoundControl::sharedSoundControl()->playEffect("blackhole");
-}
-
-void GameBubbleLayer::musicGemBreak() { SoundControl::sharedSoundControl()->playEffect("gembreak"); }
-
-void GameBubbleLayer::musicBombExplode() {
-  SoundControl::sharedSoundControl()->playEffect("bomb");
-  OpJni::onEvent("prop_bomb", "prop_bomb", 1);
-}
-
-void GameBubbleLayer::musicFlameBubble() {
-  SoundControl::sharedSoundControl()->playEffect("fire");
-  OpJni::onEvent("prop_fire", "prop_fire", 1);
-}
