@@ -9,6 +9,7 @@
 #include "DataText.h"
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
+#include "ShiftLogic.h"
 #include "SoundControl.h"
 #include "UpData.h"
 #include "atlasMapLayer.h"
@@ -73,9 +74,19 @@ void BlackHoleBlastmusic() {}
 void musicBombExplode() {}
 void musicFlameBubble() {}
 void musicGemBreak() {}
-void RoundBallcheck(GameBubble*) {}
+ShiftLogic* rulesOf(GameBubble* bubble) {
+  return bubble->mapLayer ? bubble->mapLayer->getShiftLogic() : nullptr;
+}
+void RoundBallcheck(GameBubble* bubble) {
+  if (ShiftLogic* rules = rulesOf(bubble)) rules->RoundBallcheck(bubble);
+}
 /// The lightning bubble clears its row; then whatever hung from it falls.
-void lightningBlast(GameBubble*) {}
+void lightningBlast(GameBubble* bubble) {
+  ShiftLogic* rules = rulesOf(bubble);
+  if (!rules) return;
+  rules->LightningBallcheck(bubble);
+  rules->BubbleFall(rules->checkFallBubble());
+}
 }  // namespace match
 
 }  // namespace
