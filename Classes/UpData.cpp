@@ -32,4 +32,6 @@ void UpData::initData() {
   }
 }
 
-Up_Ddata UpData::GetUpDateByKey(const std::string& key) const { return catalogue::findByKey(rows, key); }
+Up_Ddata UpData::GetUpDateByKey(const std::string& key) const {
+  return catalogue::findByKey(rows, key);
+}

@@ -4,6 +4,7 @@
 
 #include "DataText.h"
 #include "OpJni.h"
+#include "OpJni.h"
 #include "UiConfig.h"
 #include "engine/services/SettingsStore.h"
 

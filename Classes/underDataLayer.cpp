@@ -32,4 +32,6 @@ void underDataLayer::initData() {
   }
 }
 
-Down_Ddata underDataLayer::GetUnderDateByKey(const std::string& key) const { return catalogue::findByKey(rows, key); }
+Down_Ddata underDataLayer::GetUnderDateByKey(const std::string& key) const {
+  return catalogue::findByKey(rows, key);
+}

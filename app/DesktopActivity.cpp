@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
@@ -79,8 +79,8 @@ class VideoOverlay : public engine::Layer {
   }
 
   std::string countdownText() const {
-    const int whole = static_cast<int>(left_ + 0.999f);
-    return std::to_string(whole > 0 ? whole : 0);
+    // Whole seconds left, rounded up: "3", "2", "1", then the video ends.
+    return std::to_string(left_ > 0.f ? static_cast<int>(std::ceil(left_)) : 0);
   }
 
   void step(float dt) {

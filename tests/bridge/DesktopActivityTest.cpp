@@ -141,9 +141,14 @@ TEST_F(DesktopActivityTest, AWatchedVideoCountsDownOverTheGameAndThenRewards) {
   EXPECT_TRUE(activity->isVideoPlaying());
   EXPECT_EQ(OpJni::_coinsReward, 0);
 
-  tickSeconds(0.6f);
+  int frames = 0;
+  while (activity->isVideoPlaying() && frames < 60) {
+    tickFrame();
+    ++frames;
+  }
   EXPECT_FALSE(activity->isVideoPlaying());
   EXPECT_EQ(scene->getChildrenCount(), before);
+  EXPECT_EQ(OpJni::_coinsReward, 0) << "the reward is handled in the frame after the video";
   tickFrame();
   EXPECT_EQ(OpJni::_coinsReward, 120);
 

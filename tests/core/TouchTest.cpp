@@ -161,6 +161,23 @@ TEST_F(TouchTest, CancelReachesEveryClaimantOfEveryLiveTouch) {
   EXPECT_EQ(g_events, (Events{"a cancelled 0", "b cancelled 0", "a cancelled 3", "b cancelled 3"}));
 }
 
+TEST_F(TouchTest, AFingerThatGoesDownAgainWithoutEndingCancelsItsOldTouch) {
+  probe("a", 0, true);
+  touches.touchBegan(0, Vec2(1, 1));
+  touches.touchBegan(0, Vec2(9, 9));  // the end of the first was lost
+  touches.touchEnded(0, Vec2(9, 9));
+  touches.touchEnded(0, Vec2(9, 9));
+  EXPECT_EQ(g_events, (Events{"a began 0", "a cancelled 0", "a began 0", "a ended 0"}));
+}
+
+TEST_F(TouchTest, EventsOfTouchesThatNeverWentDownAreIgnored) {
+  probe("a", 0, true);
+  touches.touchMoved(4, Vec2(1, 1));
+  touches.touchEnded(4, Vec2(1, 1));
+  touches.touchCancelled(4, Vec2(1, 1));
+  EXPECT_TRUE(g_events.empty());
+}
+
 TEST_F(TouchTest, DelegateRemovedFromInsideItsOwnCallbackIsFreedSafely) {
   ProbeLayer* a = probe("a", 0, true);
   a->onEnded = [a](Touch*) { a->removeFromParent(); };

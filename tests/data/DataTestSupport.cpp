@@ -32,7 +32,9 @@ std::string DataTest::fixtureContent() {
   return testsupport::sourceDir() + "/tests/fixtures/data/content";
 }
 
-void DataTest::useFixtureContent() { engine::FileUtils::instance().addSearchPath(fixtureContent()); }
+void DataTest::useFixtureContent() {
+  engine::FileUtils::instance().addSearchPath(fixtureContent());
+}
 
 void DataTest::writeContent(const std::string& relative, const std::string& bytes) {
   ASSERT_TRUE(testsupport::writeFile(dir.file("content/" + relative), bytes));

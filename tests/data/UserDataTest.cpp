@@ -70,6 +70,13 @@ TEST_F(UserDataTest, WritesAreFlushedAndSurviveARelaunch) {
   EXPECT_TRUE(store().getBoolForKey("TheGameIsInited"));
 }
 
+TEST_F(UserDataTest, EveryStoreOfTheUnlockedLevelSendsItsAnalyticsEvent) {
+  user()->SetUnlockLevel(6, false);
+  user()->SetUnlockLevel(7, true);
+  EXPECT_EQ(countLogged("onEvent max_unlock_level max_unlock_level=6"), 1);
+  EXPECT_EQ(countLogged("onEvent max_unlock_level max_unlock_level=7"), 1);
+}
+
 TEST_F(UserDataTest, SetLevelScoreKeepsTheHighScore) {
   user()->SetLevelScore(3, 120);
   EXPECT_EQ(user()->GetLevelHighScore(3), 120);
