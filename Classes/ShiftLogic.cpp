@@ -7,7 +7,10 @@
 
 #include "ContactListener.h"
 #include "GameBubble.h"
+#include "GameBubbleLayer.h"
+#include "MoveLayerUtility.h"
 #include "atlasMapLayer.h"
+#include "shiftLayer.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/anim/Armature.h"
@@ -794,10 +797,18 @@ void ShiftLogic::hudMusicShotLaveBubble() {}
 void ShiftLogic::hudMusicCollodeBucket() {}
 void ShiftLogic::hudBubbleHitWallmusic() {}
 void ShiftLogic::hudGameOver() {}
-int ShiftLogic::hudShotsLeft() const { return 0; }
-void ShiftLogic::hudReduceBubble(int) {}
+int ShiftLogic::hudShotsLeft() const {
+  GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
+  return hud ? hud->getLaveBubbleNum() : 0;
+}
+void ShiftLogic::hudReduceBubble(int n) {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->reduceBubble(n);
+}
 void ShiftLogic::petsAddOrImprove() {}
 void ShiftLogic::petsTakeOneAway() {}
 void ShiftLogic::jarCaught(int) {}
 void ShiftLogic::petBounce(engine::Node*, GameBubble*) {}
-int ShiftLogic::scrollLowestRow() const { return 0; }
+int ShiftLogic::scrollLowestRow() const {
+  shiftLayer* scroll = mapLayer->getShiftLayer();
+  return scroll && scroll->mover ? scroll->mover->lowestRow : 0;
+}
