@@ -2,6 +2,7 @@
 
 #include "BubbleGameScene.h"
 #include "GlobalData.h"
+#include "OpJni.h"
 #include "SoundControl.h"
 #include "UserData.h"
 #include "atlasMapLayer.h"
@@ -104,4 +105,28 @@ void GameBubbleLayer::reduceBubble(int n) {
 
 void GameBubbleLayer::SwitchBubblemusic() {
   SoundControl::sharedSoundControl()->playEffect("switch");
+}
+
+void GameBubbleLayer::musicBubbleRemove() { SoundControl::sharedSoundControl()->playEffect("eliminate"); }
+
+void GameBubbleLayer::musicLightBubbleSpark() {
+  SoundControl::sharedSoundControl()->playEffect("lightning");
+}
+
+void GameBubbleLayer::musicRockRemove() { SoundControl::sharedSoundControl()->playEffect("rock"); }
+
+void GameBubbleLayer::BlackHoleBlastmusic() {
+  SoundControl::sharedSoundControl()->playEffect("blackhole");
+}
+
+void GameBubbleLayer::musicGemBreak() { SoundControl::sharedSoundControl()->playEffect("gembreak"); }
+
+void GameBubbleLayer::musicBombExplode() {
+  SoundControl::sharedSoundControl()->playEffect("bomb");
+  OpJni::onEvent("prop_bomb", "prop_bomb", 1);
+}
+
+void GameBubbleLayer::musicFlameBubble() {
+  SoundControl::sharedSoundControl()->playEffect("fire");
+  OpJni::onEvent("prop_fire", "prop_fire", 1);
 }

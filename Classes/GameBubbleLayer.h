@@ -51,6 +51,16 @@ class GameBubbleLayer : public engine::Layer {
   void allInited();
   /// The sound of the two launcher bubbles changing places.
   void SwitchBubblemusic();
+  // Sound cues of bubble removals: one effect each, without loop.
+  void musicBubbleRemove();
+  void musicLightBubbleSpark();
+  void musicRockRemove();
+  void BlackHoleBlastmusic();
+  void musicGemBreak();
+  /// Also reports the bomb to analytics ("prop_bomb").
+  void musicBombExplode();
+  /// Also reports the fireball to analytics ("prop_fire").
+  void musicFlameBubble();
 
   atlasMapLayer* playfield = nullptr;
   engine::WidgetLayer* uiLayer = nullptr;
