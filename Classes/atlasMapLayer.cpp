@@ -295,7 +295,8 @@ std::pair<float, float> atlasMapLayer::GetByPosRowCol(float x, float y,
 
 bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
   engine::Vec2 p(x, y);
-  std::vector<RowCol> ring;
+  // Kept between calls: the aim line asks up to 21 times a frame and must not allocate.
+  static thread_local std::vector<RowCol> ring;
   for (GameBubble* b : fieldBubbles) {
     if (!b || b->bubbleData.kind == 1 || !b->jointed) continue;
     engine::Node* display = displayOf(b);
