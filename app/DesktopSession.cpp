@@ -50,8 +50,12 @@ DesktopSession::~DesktopSession() {
   SDL_Quit();
 }
 
-int DesktopSession::run(engine::Application& app) {
+int DesktopSession::run(engine::Application& app, std::function<bool(int)> beforeFrame,
+                        std::function<void(int)> afterFrames, bool fixedStep) {
   engine::RunOptions run;
+  run.beforeFrame = std::move(beforeFrame);
+  run.afterFrames = std::move(afterFrames);
+  run.fixedStep = fixedStep;
   run.backend = options_.backend;
   run.frameSize = options_.frameSize;
   run.frames = options_.frames;

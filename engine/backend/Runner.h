@@ -2,6 +2,7 @@
 // Runs an engine::Application on the desktop: makes the view and the renderer, launches the
 // application, and runs frames until the window closes or the frame budget is spent.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Types.h"
@@ -30,6 +31,15 @@ struct RunOptions {
   std::string title = "bubblejar";
   /// No sound even with a window (off-screen and null runs are always silent).
   bool silent = false;
+  /// Window runs only: every frame gets the fixed 1/60 s step instead of the measured time, so a
+  /// recorded game plays back frame for frame.
+  bool fixedStep = false;
+  /// Called before each frame with its number (0 first); returning false ends the run there.
+  /// With a hook, off-screen and null runs have no frame budget unless `frames` sets one.
+  std::function<bool(int frame)> beforeFrame;
+  /// Called once after the last frame with the number of frames run, while the scene is still
+  /// on stage.
+  std::function<void(int frames)> afterFrames;
 };
 
 /// Exit statuses of run().
