@@ -39,13 +39,16 @@ TEST_F(RulesTest, APairRemovesNothingAndResetsTheCombo) {
   GameBubble* first = fireAt(centre(2, 0));
   ASSERT_TRUE(waitGone(first));
   EXPECT_EQ(rules()->getComboCount(), 1);
+  EXPECT_EQ(takePlayed("noeliminate"), 0);
   EXPECT_EQ(at(0, 0), nullptr);
   ASSERT_TRUE(waitIdle());
 
-  // Then a red next to the single red in the middle: a pair.
+  // Then a red next to the single red in the middle: a pair, the miss sound once.
+  takePlayed("noeliminate");
   GameBubble* second = fireStraightUp();
   ASSERT_TRUE(waitGone(second));
   EXPECT_EQ(rules()->getComboCount(), 0);
+  EXPECT_EQ(takePlayed("noeliminate"), 1);
   ASSERT_NE(at(2, 5), nullptr);
   ASSERT_NE(at(1, 4), nullptr);
   EXPECT_FALSE(at(2, 5)->getIsWaitRemove());

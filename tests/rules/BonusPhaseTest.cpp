@@ -17,7 +17,9 @@ TEST_F(RulesTest, AWonLevelThrowsTheShotsLeftAndEndsAfterTheLastHasLanded) {
   play(817);
   addCatcher();
   hud()->ball_number = 5;
+  takePlayed("");
   rules()->completiong();
+  EXPECT_EQ(takePlayed("sound/complete.mp3"), 1);
   EXPECT_TRUE(field()->levelDone);
   EXPECT_TRUE(rules()->isLevelComplete());
   EXPECT_EQ(field()->shotBubble, nullptr);
@@ -45,6 +47,7 @@ TEST_F(RulesTest, AWonLevelThrowsTheShotsLeftAndEndsAfterTheLastHasLanded) {
     if (countLogged("GameOverUpdate 22") > 0) endedAt = frame;
   }
   ASSERT_EQ(throwFrames.size(), 5u);
+  EXPECT_GE(takePlayed("sound/bonus.mp3"), 1);  // repeats closer than the sound table allows merge
   EXPECT_EQ(hud()->getLaveBubbleNum(), 0);
   EXPECT_EQ(thrown.size(), 5u);
   for (size_t i = 1; i < throwFrames.size(); ++i)

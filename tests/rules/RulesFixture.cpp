@@ -6,15 +6,38 @@
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
 #include "ShiftLogic.h"
+#include "SoundControl.h"
 #include "atlasMapLayer.h"
+#include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/Box2DAdapter.h"
 #include "engine/services/FileUtils.h"
 
 namespace rulestest {
 
+namespace {
+
+/// Keeps every effect the game asks for.
+class RecordingAudio : public engine::SilentAudioEngine {
+ public:
+  unsigned playEffect(const std::string& path, bool) override {
+    effects.push_back(path);
+    return static_cast<unsigned>(effects.size());
+  }
+  std::vector<std::string> effects;
+};
+
+RecordingAudio& recording() {
+  static RecordingAudio audio;
+  return audio;
+}
+
+}  // namespace
+
 void RulesTest::SetUp() {
   MatchTest::SetUp();
+  recording().effects.clear();
+  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
   engine::FileUtils::instance().setSearchPaths(
       {std::string(BJ_SOURCE_DIR) + "/tests/fixtures/rules/content", testsupport::contentDir()});
 }
@@ -105,6 +128,14 @@ void RulesTest::addCatcher() {
   box.SetAsBox(340.f / 32.f, 30.f / 32.f);
   body->CreateFixture(&box, 0.f);
   engine::setBodyNode(body, mouth);
+}
+
+int RulesTest::takePlayed(const std::string& name) {
+  int n = 0;
+  for (const std::string& path : recording().effects)
+    if (path.find(name) != std::string::npos) ++n;
+  recording().effects.clear();
+  return n;
 }
 
 bool RulesTest::anyBubbleBusy() const {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "GameTypes.h"
@@ -51,6 +52,8 @@ class RulesTest : public fieldtest::MatchTest {
   /// A static catcher with the centre jar's mouth tag across the bottom of the playfield, for
   /// matches that need falling bubbles to be caught.
   void addCatcher();
+  /// How many times an effect whose path contains `name` was played since the last call.
+  int takePlayed(const std::string& name);
   /// True while any bubble of the world is moving or being removed.
   bool anyBubbleBusy() const;
 
