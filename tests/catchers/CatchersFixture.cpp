@@ -138,12 +138,28 @@ void CatchersTest::startLevel(int level) {
   UserData::sharedUserData()->setCurrentLevel(level);
   engine::Director::instance().runWithScene(BubbleGameScene::scene());
   ticks(1);
-  ASSERT_TRUE(tickUntil(
+  ASSERT_TRUE(waitIdle(1200));
+}
+
+bool CatchersTest::waitIdle(int maxFrames) {
+  return tickUntil(
       [this] {
         atlasMapLayer* f = field();
-        return f && catchers() && f->fieldReady && f->shotBubble && !f->launcherBusy;
+        return f && catchers() && f->fieldReady && f->shotBubble && !f->launcherBusy &&
+               !f->shotBubble->getActionByTag(GameBubble::kScriptedMoveTag) && !f->IsMoving();
       },
-      1200));
+      maxFrames);
+}
+
+GameBubble* CatchersTest::shootStraightUp() {
+  GameBubble* shot = field()->shotBubble;
+  b2Body* body = shot->GetBody();
+  const engine::Vec2 target(body->GetPosition().x * 32.f, field()->getReadyPos(1).y + 300.f);
+  engine::Director::instance().queueTouchBegan(0, target);
+  ticks(1);
+  engine::Director::instance().queueTouchEnded(0, target);
+  ticks(1);
+  return shot;
 }
 
 void CatchersTest::ticks(int n) {

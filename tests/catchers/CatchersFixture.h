@@ -31,6 +31,10 @@ class CatchersTest : public ::testing::Test {
   /// Runs the match of `level` until the catchers stand and the launcher is ready.
   void startLevel(int level);
   void ticks(int n);
+  /// Fires the launcher's bubble straight up through a touch above it; returns the shot.
+  GameBubble* shootStraightUp();
+  /// Ticks until the launcher is ready for the next shot and the field stands still.
+  bool waitIdle(int maxFrames = 600);
   /// Ticks until `done` holds (at most `maxFrames`); returns whether it did.
   template <typename Done>
   bool tickUntil(Done done, int maxFrames = 600) {

@@ -3,6 +3,8 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
+
 #include "CatchersFixture.h"
 #include "ContactListener.h"
 #include "GameBubble.h"
@@ -12,7 +14,9 @@
 #include "atlasMapLayer.h"
 #include "bottomLayer.h"
 #include "engine/anim/Armature.h"
+#include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/View.h"
 #include "engine/physics/Box2DAdapter.h"
 
 namespace catcherstest {
@@ -60,8 +64,8 @@ TEST_F(JarTest, JarsStandInTheirPlacesWithMouthsAndRimsOfTheirTags) {
     ASSERT_TRUE(mouth && rim && tube);
     EXPECT_EQ(mouth->getTag(), c.mouthTag);
     EXPECT_EQ(rim->getTag(), c.rimTag);
-    EXPECT_EQ(rim->getLocalZOrder(), bottomLayer::kRimZ);
-    EXPECT_EQ(tube->getLocalZOrder(), bottomLayer::kTubeZ);
+    EXPECT_EQ(rim->getZOrder(), bottomLayer::kRimZ);
+    EXPECT_EQ(tube->getZOrder(), bottomLayer::kTubeZ);
     EXPECT_EQ(mouth->getParent(), field());
     EXPECT_EQ(tube->getPosition(), engine::Vec2(c.x, c.y));
     EXPECT_EQ(rim->getPosition(), engine::Vec2(c.x, c.y));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "BubbleGameScene.h"
 #include "CatchersFixture.h"
 #include "ContactListener.h"
 #include "GameBubble.h"
