@@ -9,6 +9,7 @@
 #include "DataText.h"
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
+#include "GameBubbleLayer.h"
 #include "SoundControl.h"
 #include "UpData.h"
 #include "atlasMapLayer.h"
@@ -59,20 +60,38 @@ void playThen(engine::Armature* armature, const std::string& first, const std::s
 
 // ---- calls into the match around the bubble ---------------------------------------------------
 // The HUD layer (goal counting, scores, sounds, goal flyers) and the rules engine (rocks and
-// clouds next to a removal, lightning rows, falls) are built on top of the entity. Every call the
-// entity makes into them goes through these functions, so that wiring them up is a change in this
-// one place. Until those layers exist the calls have nowhere to go.
+// clouds next to a removal, lightning rows, falls) sit on top of the entity. Every call the
+// entity makes into them goes through these functions, so that wiring them is a change in this
+// one place. The sound cues are the HUD's; goal counting, scores, goal flyers and the rules
+// engine's reactions have nowhere to go until those parts of the match exist.
 namespace match {
+GameBubbleLayer* hud(const GameBubble* b) {
+  return b->mapLayer ? b->mapLayer->getGameBubbleLayer() : nullptr;
+}
 void sureRemoveBubble(GameBubble*) {}
 void addScore(int, const engine::Vec2&, GameBubble*) {}
 void showRemoveBubble(GameBubble*) {}
-void musicBubbleRemove() {}
-void musicLightBubbleSpark() {}
-void musicRockRemove() {}
-void BlackHoleBlastmusic() {}
-void musicBombExplode() {}
-void musicFlameBubble() {}
-void musicGemBreak() {}
+void musicBubbleRemove(GameBubble* b) {
+  if (GameBubbleLayer* h = hud(b)) h->musicBubbleRemove();
+}
+void musicLightBubbleSpark(GameBubble* b) {
+  if (GameBubbleLayer* h = hud(b)) h->musicLightBubbleSpark();
+}
+void musicRockRemove(GameBubble* b) {
+  if (GameBubbleLayer* h = hud(b)) h->musicRockRemove();
+}
+void BlackHoleBlastmusic(GameBubble* b) {
+  if (GameBubbleLayer* h = hud(b)) h->BlackHoleBlastmusic();
+}
+void musicBombExplode(GameBubble* b) {
+  if (GameBubbleLayer* h = hud(b)) h->musicBombExplode();
+}
+void musicFlameBubble(GameBubble* b) {
+  if (GameBubbleLayer* h = hud(b)) h->musicFlameBubble();
+}
+void musicGemBreak(GameBubble* b) {
+  if (GameBubbleLayer* h = hud(b)) h->musicGemBreak();
+}
 void RoundBallcheck(GameBubble*) {}
 /// The lightning bubble clears its row; then whatever hung from it falls.
 void lightningBlast(GameBubble*) {}
@@ -419,16 +438,16 @@ void GameBubble::removeStep() {
   if (display) {
     const engine::Vec2 p = display->getPosition() + engine::Vec2(0.f, scrollOffset());
     switch (kind) {
-      case 0: match::addScore(5, p, this); match::musicBubbleRemove(); break;
-      case 1: match::addScore(20, p, this); match::musicBubbleRemove(); break;
-      case 2: match::musicLightBubbleSpark(); break;
-      case 3: match::musicRockRemove(); break;
-      case 4: match::addScore(300, p, this); match::BlackHoleBlastmusic(); break;
+      case 0: match::addScore(5, p, this); match::musicBubbleRemove(this); break;
+      case 1: match::addScore(20, p, this); match::musicBubbleRemove(this); break;
+      case 2: match::musicLightBubbleSpark(this); break;
+      case 3: match::musicRockRemove(this); break;
+      case 4: match::addScore(300, p, this); match::BlackHoleBlastmusic(this); break;
       default: break;
     }
   }
-  if (getIsZhaDan()) match::musicBombExplode();
-  if (getIsHuoQiu()) match::musicFlameBubble();
+  if (getIsZhaDan()) match::musicBombExplode(this);
+  if (getIsHuoQiu()) match::musicFlameBubble(this);
 
   if (body && getRowIndex() != -1 && mapLayer)
     body->SetTransform(toMetres(mapLayer->getPosByRowAndCol(getRowIndex(), getColumnIndex())), 0.f);
@@ -450,7 +469,7 @@ void GameBubble::removeStep() {
   startRemovalAnimation();
   if (getIsFunction()) playMovement(cloud, "yunduo_Remove");
   if (bubbleData.artName == "cat") SoundControl::sharedSoundControl()->playEffect("catsave");
-  if (kind == 6) match::musicGemBreak();
+  if (kind == 6) match::musicGemBreak(this);
 
   display->getAnimation()->setFrameEventCallback(
       [this](engine::Armature*, const std::string&, int) { match::showRemoveBubble(this); });
@@ -525,13 +544,13 @@ void GameBubble::playBoosterRemoval(const char* movement) {
 void GameBubble::removeHuoQiu() {
   setIsRemoving(true);
   playBoosterRemoval("fireball_Remove");
-  match::musicFlameBubble();
+  match::musicFlameBubble(this);
 }
 
 void GameBubble::removeZhaDan() {
   setIsRemoving(true);
   playBoosterRemoval("zhadan_Remove");
-  match::musicBombExplode();
+  match::musicBombExplode(this);
 }
 
 void GameBubble::removeCaiQiu() {

@@ -187,7 +187,13 @@ class atlasMapLayer : public engine::Layer {
   void mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover);
   void dropFireballAtTop(GameBubble* fireball);
 
-  // Calls into the scroll logic, the rules engine, the aim line and the HUD, one place each.
+  // Calls into the scroll logic, the rules engine, the contact listener, the aim line and the
+  // HUD: one place each, at the end of atlasMapLayer.cpp.
+  void createScrollLayer();
+  void createRules();
+  void createAimLine();
+  void createContactListener();
+  void destroyContactListener();
   bool scrollRunning() const;
   bool openingRunning() const;
   void speedUpOpeningScroll();
@@ -196,12 +202,18 @@ class atlasMapLayer : public engine::Layer {
   void updateRules(float dt);
   bool rulesLevelDone() const;
   void askRulesCheckGameOver();
+  void clearFireballContacts();
+  void createBottomCatchers();
   void updateAimLine();
   void aimLineRecolour(GameBubble* bubble);
   void aimLineTarget(const engine::Vec2& p, bool drawing);
-  void clearFireballContacts();
   float hudTopPanelHeight() const;
   int hudShotsLeft() const;
+  void hudSpendShot();
+  bool hudLevelWon() const;
+  /// Shots left above 0 and the goal counter below the goal.
+  bool hudSwapAllowed() const;
+  void hudSwapSound();
 
   BubbleGameScene* scene = nullptr;
   b2World* world = nullptr;

@@ -1,6 +1,7 @@
 // bubblejar on the desktop: parse the options, bring the services up, run the application.
 #include <iostream>
 
+#include "AppDelegate.h"
 #include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
@@ -21,7 +22,6 @@ int main(int argc, char** argv) {
     engine::demo::DemoApplication demo;
     return session.run(demo);
   }
-  // The game's application goes here; until it exists the engine's demo stands in for it.
-  engine::demo::DemoApplication game;
+  AppDelegate game;
   return session.run(game);
 }

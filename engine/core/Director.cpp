@@ -115,9 +115,9 @@ void Director::tick(float dt) {
     scheduler_->update(dt);
     actions_->update(dt);
   }
-  if (renderer_ && running_) {
+  if (renderer_) {  // with no scene yet, the frame is cleared all the same
     renderer_->beginFrame(Color3B::black());
-    running_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
+    if (running_) running_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
     renderer_->endFrame();
   }
   swapScenesIfNeeded();

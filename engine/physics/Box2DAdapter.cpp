@@ -4,9 +4,20 @@
 
 namespace engine {
 
+void giveDefaultMass(b2Body* body) {
+  if (!body || body->GetType() != b2_dynamicBody || body->GetMass() > 0.f) return;
+  b2MassData md;
+  md.mass = 1.f;
+  md.center.SetZero();
+  md.I = 0.f;
+  body->SetMassData(&md);
+}
+
 b2DistanceJoint* createDistanceJoint(b2World* world, b2Body* a, b2Body* b, const b2Vec2& anchorA,
                                      const b2Vec2& anchorB, float frequencyHz, float dampingRatio,
                                      bool collideConnected) {
+  giveDefaultMass(a);
+  giveDefaultMass(b);
   b2DistanceJointDef def;
   def.Initialize(a, b, anchorA, anchorB);  // also pins min and max length to the rest length
   def.collideConnected = collideConnected;
@@ -21,6 +32,8 @@ b2DistanceJoint* createDistanceJoint(b2World* world, b2Body* a, b2Body* b, const
 
 b2WeldJoint* createWeldJoint(b2World* world, b2Body* a, b2Body* b, const b2Vec2& anchor,
                              float frequencyHz, float dampingRatio, bool collideConnected) {
+  giveDefaultMass(a);
+  giveDefaultMass(b);
   b2WeldJointDef def;
   def.Initialize(a, b, anchor);
   def.collideConnected = collideConnected;

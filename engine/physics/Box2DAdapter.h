@@ -33,9 +33,15 @@ inline void setFixtureMarker(b2Fixture* fixture, intptr_t marker) {
   fixture->GetUserData().pointer = static_cast<uintptr_t>(marker);
 }
 
+/// A dynamic body whose fixtures carry no density weighs 1 kg (centre at its origin, no
+/// rotational inertia), as the older interface gave it; 2.4 leaves such a body massless, and a
+/// spring on it then divides by zero. Other bodies are left as they are.
+void giveDefaultMass(b2Body* body);
+
 /// A distance joint between world points `anchorA` (on a) and `anchorB` (on b), rest length
-/// their present distance. With frequencyHz > 0 it is a spring that may stretch and shrink
-/// freely around that length; with 0 it is a rigid rod. Not while the world is locked.
+/// their present distance (massless dynamic bodies get their default mass first). With
+/// frequencyHz > 0 it is a spring that may stretch and shrink freely around that length; with 0
+/// it is a rigid rod. Not while the world is locked.
 b2DistanceJoint* createDistanceJoint(b2World* world, b2Body* a, b2Body* b, const b2Vec2& anchorA,
                                      const b2Vec2& anchorB, float frequencyHz, float dampingRatio,
                                      bool collideConnected);
