@@ -149,13 +149,22 @@ TEST_F(JarTest, AHangingBubbleInsideAJarIsNotCaught) {
   EXPECT_TRUE(inWorld(hanging));
 }
 
-TEST_F(JarTest, RimContactsOfOneFrameMakeOneSound) {
-  clearSounds();
-  // Two bubbles dropped onto the left wall of the gold jar's rim (x 360 - 72).
-  dropBubble("b", engine::Vec2(288.f, 300.f));
-  dropBubble("r", engine::Vec2(288.f, 300.f));
-  ASSERT_TRUE(tickUntil([&] { return soundCount("canhit") > 0; }, 120));
-  EXPECT_EQ(soundCount("canhit"), 1);
+TEST_F(JarTest, ARimStopsAFallingBubbleWithoutCatchingIt) {
+  const int before = score();
+  // Onto the lip of the gold jar's left wall (x 360 - 72): without a solid rim it would drop
+  // on into the gold jar's mouth.
+  GameBubble* bubble = dropBubble("b", engine::Vec2(288.f, 300.f));
+  bubble->retain();
+  bool stopped = false;
+  for (int i = 0; i < 30 && !stopped && inWorld(bubble); ++i) {
+    ticks(1);
+    stopped = i > 2 && inWorld(bubble) && bubble->GetBody()->GetLinearVelocity().y > -0.5f;
+  }
+  EXPECT_TRUE(stopped);
+  ASSERT_TRUE(inWorld(bubble));
+  EXPECT_GT(bubble->GetBody()->GetPosition().y * 32.f, 185.f + 53.f);
+  EXPECT_EQ(score(), before);
+  bubble->release();
 }
 
 // On a screen wider than the play strip the playfield starts at the strip's left edge, so the

@@ -150,6 +150,7 @@ TEST_F(PetTest, AMissTakesAwayARedPetFirstThenYellowThenBlue) {
   for (int slot = 0; slot < 6; ++slot)
     if (ScroeMaoqiu* pet = pets->getMaoQiu(slot)) made.push_back(pet);
   ASSERT_EQ(made.size(), 3u);
+  for (ScroeMaoqiu* pet : made) pet->retain();  // watched after they leave
   made[0]->LevelUp();  // yellow
   made[1]->changeColor();  // red
   ticks(90);
@@ -161,16 +162,15 @@ TEST_F(PetTest, AMissTakesAwayARedPetFirstThenYellowThenBlue) {
     for (ScroeMaoqiu* pet : made)
       if (pet->getlevel() == expected) gone = pet;
     ASSERT_NE(gone, nullptr);
-    gone->retain();
     const int before = pets->petCount();
     pets->shanchuMaoQiu();
     EXPECT_EQ(pets->petCount(), before - 1);
     EXPECT_EQ(gone->getBody(), nullptr) << "the body goes at once";
     EXPECT_EQ(gone->getParent(), pets) << "the pet stays while it says goodbye";
     EXPECT_EQ(movementOf(gone), std::string(ScroeMaoqiu::armatureName(expected)) + "_Remove");
-    ASSERT_TRUE(tickUntil([&] { return gone->getParent() == nullptr; }, 240));
-    gone->release();
+    EXPECT_TRUE(tickUntil([&] { return gone->getParent() == nullptr; }, 240));
   }
+  for (ScroeMaoqiu* pet : made) pet->release();
   EXPECT_EQ(pets->petCount(), 0);
   pets->shanchuMaoQiu();  // nothing left: nothing happens
   EXPECT_EQ(pets->petCount(), 0);

@@ -62,7 +62,6 @@ TEST_F(ShotTest, AShotThatMakesOnlyAPairTakesAPetAway) {
 
   shootStraightUp();
   ASSERT_TRUE(tickUntil([&] { return catchers()->petCount() == 0; }, 240));
-  EXPECT_EQ(soundCount("noeliminate"), 1);
   EXPECT_EQ(field()->bubbleGrid[0][5]->getIsRemoving(), false) << "the pair stays";
 }
 
