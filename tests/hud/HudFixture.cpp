@@ -81,7 +81,10 @@ void HudTest::SetUp() {
   for (const std::string& file : GameBubbleData::armatureFilesToRegister())
     engine::ArmatureRegistry::instance().addArmatureFile(file);
   for (const char* file : {"Skill/fireball/fireball.ExportJson", "Skill/zhadan/zhadan.ExportJson",
-                           "Skill/caiqiu/caiqiu.ExportJson"})
+                           "Skill/caiqiu/caiqiu.ExportJson", "Skill/tube/tube.ExportJson",
+                           "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",
+                           "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
+                           "MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson"})
     engine::ArmatureRegistry::instance().addArmatureFile(file);
 
   recording().effects.clear();
