@@ -3,23 +3,45 @@
 #include "engine/core/Node.h"
 #include "engine/services/Log.h"
 
-// The free-coins offer and the gift box are built elsewhere; until they are part of the game
-// the menus carry on without them.
-
 namespace MenuDialogs {
+namespace {
+FreeCoinsOfferMaker& freeCoinsMaker() {
+  static FreeCoinsOfferMaker maker;
+  return maker;
+}
+GiftBoxMaker& giftMaker() {
+  static GiftBoxMaker maker;
+  return maker;
+}
+GiftBoxCloser& giftCloser() {
+  static GiftBoxCloser closer;
+  return closer;
+}
+}  // namespace
 
-engine::Node* createFreeCoinsOffer(UiDelegate*) {
-  engine::log("MenuDialogs: the free-coins offer is not part of this build");
+engine::Node* createFreeCoinsOffer(UiDelegate* delegate) {
+  if (freeCoinsMaker()) return freeCoinsMaker()(delegate);
+  engine::log("MenuDialogs: no free-coins offer in this build");
   return nullptr;
 }
 
 engine::Node* createGiftBox() {
-  engine::log("MenuDialogs: the gift box is not part of this build");
+  if (giftMaker()) return giftMaker()();
+  engine::log("MenuDialogs: no gift box in this build; the level starts without it");
   return nullptr;
 }
 
 void closeGiftBox(engine::Node* giftBox) {
-  if (giftBox) giftBox->removeFromParent();
+  if (!giftBox) return;
+  if (giftCloser()) {
+    giftCloser()(giftBox);
+  } else {
+    giftBox->removeFromParent();
+  }
 }
+
+void setFreeCoinsOfferMaker(FreeCoinsOfferMaker maker) { freeCoinsMaker() = std::move(maker); }
+void setGiftBoxMaker(GiftBoxMaker maker) { giftMaker() = std::move(maker); }
+void setGiftBoxCloser(GiftBoxCloser closer) { giftCloser() = std::move(closer); }
 
 }  // namespace MenuDialogs
