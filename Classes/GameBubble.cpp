@@ -10,6 +10,7 @@
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
 #include "GameBubbleLayer.h"
+#include "ShiftLogic.h"
 #include "SoundControl.h"
 #include "UpData.h"
 #include "atlasMapLayer.h"
@@ -60,41 +61,56 @@ void playThen(engine::Armature* armature, const std::string& first, const std::s
 
 // ---- calls into the match around the bubble ---------------------------------------------------
 // The HUD layer (goal counting, scores, sounds, goal flyers) and the rules engine (rocks and
-// clouds next to a removal, lightning rows, falls) sit on top of the entity. Every call the
-// entity makes into them goes through these functions, so that wiring them is a change in this
-// one place. The sound cues are the HUD's; goal counting, scores, goal flyers and the rules
-// engine's reactions have nowhere to go until those parts of the match exist.
+// clouds next to a removal, lightning rows, falls) are built on top of the entity. Every call the
+// entity makes into them goes through these functions, so that wiring them up is a change in this
+// one place. The rules engine's calls have nowhere to go until it exists.
 namespace match {
-GameBubbleLayer* hud(const GameBubble* b) {
-  return b->mapLayer ? b->mapLayer->getGameBubbleLayer() : nullptr;
+GameBubbleLayer* hudOf(const GameBubble* b) {
+  return b && b->mapLayer ? b->mapLayer->getGameBubbleLayer() : nullptr;
 }
-void sureRemoveBubble(GameBubble*) {}
-void addScore(int, const engine::Vec2&, GameBubble*) {}
-void showRemoveBubble(GameBubble*) {}
+void sureRemoveBubble(GameBubble* b) {
+  if (GameBubbleLayer* hud = hudOf(b)) hud->sureRemoveBubble(b);
+}
+void addScore(int points, const engine::Vec2& p, GameBubble* b) {
+  if (GameBubbleLayer* hud = hudOf(b)) hud->addScore(points, p, b);
+}
+void showRemoveBubble(GameBubble* b) {
+  if (GameBubbleLayer* hud = hudOf(b)) hud->showRemoveBubble(b);
+}
 void musicBubbleRemove(GameBubble* b) {
-  if (GameBubbleLayer* h = hud(b)) h->musicBubbleRemove();
+  if (GameBubbleLayer* hud = hudOf(b)) hud->musicBubbleRemove();
 }
 void musicLightBubbleSpark(GameBubble* b) {
-  if (GameBubbleLayer* h = hud(b)) h->musicLightBubbleSpark();
+  if (GameBubbleLayer* hud = hudOf(b)) hud->musicLightBubbleSpark();
 }
 void musicRockRemove(GameBubble* b) {
-  if (GameBubbleLayer* h = hud(b)) h->musicRockRemove();
+  if (GameBubbleLayer* hud = hudOf(b)) hud->musicRockRemove();
 }
 void BlackHoleBlastmusic(GameBubble* b) {
-  if (GameBubbleLayer* h = hud(b)) h->BlackHoleBlastmusic();
+  if (GameBubbleLayer* hud = hudOf(b)) hud->BlackHoleBlastmusic();
 }
 void musicBombExplode(GameBubble* b) {
-  if (GameBubbleLayer* h = hud(b)) h->musicBombExplode();
+  if (GameBubbleLayer* hud = hudOf(b)) hud->musicBombExplode();
 }
 void musicFlameBubble(GameBubble* b) {
-  if (GameBubbleLayer* h = hud(b)) h->musicFlameBubble();
+  if (GameBubbleLayer* hud = hudOf(b)) hud->musicFlameBubble();
 }
 void musicGemBreak(GameBubble* b) {
-  if (GameBubbleLayer* h = hud(b)) h->musicGemBreak();
+  if (GameBubbleLayer* hud = hudOf(b)) hud->musicGemBreak();
 }
-void RoundBallcheck(GameBubble*) {}
+ShiftLogic* rulesOf(GameBubble* bubble) {
+  return bubble->mapLayer ? bubble->mapLayer->getShiftLogic() : nullptr;
+}
+void RoundBallcheck(GameBubble* bubble) {
+  if (ShiftLogic* rules = rulesOf(bubble)) rules->RoundBallcheck(bubble);
+}
 /// The lightning bubble clears its row; then whatever hung from it falls.
-void lightningBlast(GameBubble*) {}
+void lightningBlast(GameBubble* bubble) {
+  ShiftLogic* rules = rulesOf(bubble);
+  if (!rules) return;
+  rules->LightningBallcheck(bubble);
+  rules->BubbleFall(rules->checkFallBubble());
+}
 }  // namespace match
 
 }  // namespace

@@ -2,12 +2,23 @@
 
 #include <box2d/box2d.h>
 
-#include <vector>
-
 #include "GameBubble.h"
 #include "atlasMapLayer.h"
-#include "shiftLayer.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "shiftLayer.h"
+
+namespace {
+/// Lowest y of an empty field: above anything on screen, so the field is brought down.
+constexpr float kNoBubbleY = 9999.f;
+/// Rows more than this above the lowest row lose their bodies.
+constexpr int kAwakeRows = 12;
+
+/// A big bubble (or a gem) fills its ring of cells with display-less bubbles.
+bool coversRing(const GameBubble* b) {
+  return b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6;
+}
+}  // namespace
 
 MoveLayerUtility* MoveLayerUtility::create(atlasMapLayer* layer, shiftLayer* scrollLayer) {
   MoveLayerUtility* m = new MoveLayerUtility();
@@ -17,18 +28,19 @@ MoveLayerUtility* MoveLayerUtility::create(atlasMapLayer* layer, shiftLayer* scr
 }
 
 bool MoveLayerUtility::init(atlasMapLayer* layer, shiftLayer* scrollLayer) {
+  if (!layer || !scrollLayer) return false;
   mapLayer = layer;
   scroll = scrollLayer;
   world = layer->getWorld();
   groundBody = layer->groundBody;
   launcherAnchor = layer->launcherAnchor;
+  ring.reserve(6);
   return true;
 }
 
 float MoveLayerUtility::getLowestY() {
   lowestRow = 0;
-  float best = 9999.f;
-  std::vector<RowCol> ring;
+  float best = kNoBubbleY;
   for (int row = 0; row < atlasMapLayer::kRows; ++row) {
     for (int col = 0; col < atlasMapLayer::kCols; ++col) {
       GameBubble* b = mapLayer->bubbleGrid[row][col];
@@ -38,16 +50,15 @@ float MoveLayerUtility::getLowestY() {
       if (!(y < best)) continue;
       best = y;
       lowestRow = row;
-      if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
-        ring.clear();
-        atlasMapLayer::GetAround(row, col, ring);
-        for (const RowCol& c : ring) {
-          if (!mapLayer->bubbleGrid[c.row][c.col]) continue;
-          float cy = mapLayer->getPosByRowAndCol(c.row, c.col).y;
-          if (cy < best) {
-            best = cy;
-            lowestRow = c.row;
-          }
+      if (!coversRing(b)) continue;
+      ring.clear();
+      atlasMapLayer::GetAround(row, col, ring);
+      for (const RowCol& c : ring) {
+        if (!mapLayer->bubbleGrid[c.row][c.col]) continue;
+        float cy = mapLayer->getPosByRowAndCol(c.row, c.col).y;
+        if (cy < best) {
+          best = cy;
+          lowestRow = c.row;
         }
       }
     }
@@ -65,11 +76,15 @@ void MoveLayerUtility::moveDown() {
   downActive = true;
 }
 
+void MoveLayerUtility::placeFieldLayer() {
+  if (mapLayer->fieldLayer) mapLayer->fieldLayer->setPosition(0.f, mapLayer->scrollOffset);
+}
+
 void MoveLayerUtility::stopMove() {
   scroll->scrolling = false;
   upActive = false;
   downActive = false;
-  mapLayer->fieldLayer->setPosition(0.f, mapLayer->scrollOffset);
+  placeFieldLayer();
 }
 
 void MoveLayerUtility::stepAnchor(float dy) {
@@ -77,7 +92,7 @@ void MoveLayerUtility::stepAnchor(float dy) {
     float vw = engine::Director::instance().getVisibleSize().width;
     groundBody->SetTransform(b2Vec2(vw / 64.f, groundBody->GetPosition().y + dy), 0.f);
   }
-  mapLayer->fieldLayer->setPosition(0.f, mapLayer->scrollOffset);
+  placeFieldLayer();
 }
 
 void MoveLayerUtility::up_update(float) {
@@ -101,11 +116,12 @@ void MoveLayerUtility::down_update(float) {
 void MoveLayerUtility::initMoveUp() {
   scroll->scrolling = true;
   upActive = true;
-  scroll->scrollSpeed = 3.f * scroll->scrollSpeed;
+  scroll->scrollSpeed = shiftLayer::kOpeningSpeedFactor * scroll->scrollSpeed;
   concealBody();
 }
 
 void MoveLayerUtility::concealBody() {
+  // Only the bodies go: the displays stay where they are and ride on the field layer.
   for (GameBubble* b : mapLayer->fieldBubbles) {
     if (!b) continue;
     b->removeJoint();
@@ -128,7 +144,7 @@ void MoveLayerUtility::showBody() {
 void MoveLayerUtility::showVisibleBubble() {
   for (GameBubble* b : mapLayer->fieldBubbles) {
     if (!b) continue;
-    if (b->getRowIndex() < lowestRow - 12) {
+    if (b->getRowIndex() < lowestRow - kAwakeRows) {
       b->setIsSleep(true);
       if (b->getIsShow()) b->concealBody();
     } else {

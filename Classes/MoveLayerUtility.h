@@ -2,6 +2,9 @@
 // Measures the field (its lowest bubble) and moves it: the field's anchor body goes up or down
 // by the scroll speed each frame and the field layer follows. A child of the scroll layer.
 
+#include <vector>
+
+#include "GameTypes.h"
 #include "engine/core/Node.h"
 
 class b2Body;
@@ -15,7 +18,7 @@ class MoveLayerUtility : public engine::Node {
   bool init(atlasMapLayer* layer, shiftLayer* scroll);
 
   /// The y (playfield coordinates) of the lowest bubble, big bubbles' rings included; 9999 for
-  /// an empty field. Remembers its row in `lowestRow`.
+  /// an empty field. Remembers its row in `lowestRow`. Allocates nothing.
   float getLowestY();
   void moveUp();
   void moveDown();
@@ -44,5 +47,10 @@ class MoveLayerUtility : public engine::Node {
   MoveLayerUtility() = default;
 
  private:
+  /// Moves the anchor body by `dy` metres (the field follows it) and the field layer along.
   void stepAnchor(float dy);
+  void placeFieldLayer();
+
+  /// Neighbour cells of a big bubble while measuring; kept so a measure allocates nothing.
+  std::vector<RowCol> ring;
 };

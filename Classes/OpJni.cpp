@@ -1,5 +1,6 @@
 #include "OpJni.h"
 
+#include "GameBubbleLayer.h"
 #include "GlobalData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -98,7 +99,12 @@ void grantVideoContinue(engine::Node* hud) {
     engine::log("coinsReward: the match layer has no HUD; continue not granted");
     return;
   }
-  engine::log("coinsReward: video continue for the HUD (not built yet)");
+  auto* layer = dynamic_cast<GameBubbleLayer*>(hud);
+  if (layer == nullptr) {
+    engine::log("coinsReward: child 39 of the match layer is not the HUD; continue not granted");
+    return;
+  }
+  layer->ResurrectionlateGame();
 }
 
 // Shows the coin reward screen, which credits OpJni::_coinsReward.

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "BubbleGameScene.h"
+#include "ContactListener.h"
 #include "GameBubble.h"
+#include "ShiftLogic.h"
 #include "GameBubbleDown.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
@@ -251,14 +253,22 @@ bool atlasMapLayer::IsValidPos(int row, int col) {
   return col >= 0 && col < kCols - (row % 2);
 }
 
-void atlasMapLayer::GetAround(int row, int col, std::vector<RowCol>& out) {
-  if (!IsValidPos(row, col)) return;
+int atlasMapLayer::GetAround(int row, int col, RowCol (&out)[6]) {
+  if (!IsValidPos(row, col)) return 0;
   int c2 = (row % 2 == 0) ? col - 1 : col + 1;
   const RowCol candidates[] = {{row, col - 1}, {row, col + 1}, {row - 1, col},
                                {row + 1, col}, {row - 1, c2},  {row + 1, c2}};
+  int n = 0;
   for (const RowCol& c : candidates) {
-    if (IsValidPos(c.row, c.col)) out.push_back(c);
+    if (IsValidPos(c.row, c.col)) out[n++] = c;
   }
+  return n;
+}
+
+void atlasMapLayer::GetAround(int row, int col, std::vector<RowCol>& out) {
+  RowCol ring[6];
+  int n = GetAround(row, col, ring);
+  out.insert(out.end(), ring, ring + n);
 }
 
 engine::Vec2 atlasMapLayer::getPosByRowAndCol(int row, int col) const {
@@ -293,7 +303,7 @@ std::pair<float, float> atlasMapLayer::GetByPosRowCol(float x, float y,
 
 bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
   engine::Vec2 p(x, y);
-  std::vector<RowCol> ring;
+  RowCol ring[6];
   for (GameBubble* b : fieldBubbles) {
     if (!b || b->bubbleData.kind == 1 || !b->jointed) continue;
     engine::Node* display = displayOf(b);
@@ -301,10 +311,9 @@ bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
     at.y += scrollOffset;
     if (at.distance(p) < kFreeRadius) return false;
     if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
-      ring.clear();
-      GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
-      for (const RowCol& c : ring) {
-        if (getPosByRowAndCol(c.row, c.col).distance(p) < kFreeRadius) return false;
+      int n = GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
+      for (int i = 0; i < n; ++i) {
+        if (getPosByRowAndCol(ring[i].row, ring[i].col).distance(p) < kFreeRadius) return false;
       }
     }
   }
@@ -713,9 +722,8 @@ void atlasMapLayer::initDownLayer() { createBottomCatchers(); }
 
 // ================================================================================================
 // Calls into the scroll logic, the rules engine, the contact listener, the aim line, the bottom
-// catchers and the HUD. Each collaborator is reached only from here. The rules engine, the
-// contact listener and the catchers are not built yet: their calls below do
-// nothing until they are, and say so.
+// catchers and the HUD. Each collaborator is reached only from here. The catchers are not
+// built yet: their calls below do nothing until they are, and say so.
 
 GameBubbleLayer* atlasMapLayer::getGameBubbleLayer() const {
   return scene ? scene->hudLayer : nullptr;
@@ -742,36 +750,35 @@ void atlasMapLayer::updateScrollLayer(float dt) {
 }
 
 void atlasMapLayer::createRules() {
-  // ShiftLogic::create(this), added as a child: not built yet.
-  engine::log("atlasMapLayer: no rules engine yet; shots do not settle and nothing is matched");
+  rules = ShiftLogic::create(this);
+  if (rules) addChild(rules);
 }
 
-void atlasMapLayer::updateRules(float) {
-  // ShiftLogic's rules pass: not built yet.
+void atlasMapLayer::updateRules(float dt) {
+  if (rules) rules->update(dt);
 }
 
-bool atlasMapLayer::rulesLevelDone() const {
-  // ShiftLogic's own level-complete flag: not built yet.
-  return false;
-}
+bool atlasMapLayer::rulesLevelDone() const { return rules && rules->isLevelComplete(); }
 
 void atlasMapLayer::askRulesCheckGameOver() {
-  // ShiftLogic::checkGameOver(): not built yet.
+  if (rules) rules->checkGameOver();
 }
 
 void atlasMapLayer::createContactListener() {
-  // new ContactListener, SetGameScene(scene), SetMapLayer(this), installed in the world: not
-  // built yet.
-  engine::log("atlasMapLayer: no contact listener yet; contacts are not classified");
+  contactListener = new ContactListener();
+  contactListener->SetGameScene(scene);
+  contactListener->SetMapLayer(this);
+  world->SetContactListener(contactListener);
 }
 
 void atlasMapLayer::destroyContactListener() {
-  // Deletes the contact listener (before the world) once it exists.
+  // Before the world: the listener lets go of the world as it goes.
+  delete contactListener;
   contactListener = nullptr;
 }
 
 void atlasMapLayer::clearFireballContacts() {
-  // Empties the contact listener's fireballContacts queue once it exists.
+  if (contactListener) contactListener->fireballContacts.clear();
 }
 
 void atlasMapLayer::createBottomCatchers() {

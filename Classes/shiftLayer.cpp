@@ -20,18 +20,21 @@ shiftLayer* shiftLayer::create(atlasMapLayer* layer) {
 
 void shiftLayer::bandFor(float visibleWidth, float visibleHeight, bool showAds, int& low,
                          int& high) {
-  bool tall = visibleWidth > 0.f && visibleHeight / visibleWidth > 1.4f;
-  double k = tall ? (showAds ? 0.55 : 0.5) : (showAds ? 0.65 : 0.6);
-  high = static_cast<int>(visibleHeight * k + 30.0);
-  low = static_cast<int>(visibleHeight * k - 30.0);
+  // In double, so that a band such as 1280 x 0.65 truncates to the whole number it names.
+  const double h = visibleHeight;
+  const bool tall = visibleWidth > 0.f && static_cast<double>(visibleHeight / visibleWidth) > 1.4;
+  const double k = tall ? (showAds ? 0.55 : 0.5) : (showAds ? 0.65 : 0.6);
+  high = static_cast<int>(h * k + 30.0);
+  low = static_cast<int>(h * k - 30.0);
 }
 
 bool shiftLayer::init(atlasMapLayer* layer) {
+  if (!layer) return false;
   mapLayer = layer;
   world = layer->getWorld();
   groundBody = layer->groundBody;
   launcherAnchor = layer->launcherAnchor;
-  scrollSpeed = 0.1f;
+  scrollSpeed = kBaseSpeed;
   engine::Size vs = engine::Director::instance().getVisibleSize();
   BubbleGameScene* scene = layer->getGameScene();
   bandFor(vs.width, vs.height, scene ? scene->showAds : true, lowLimit, highLimit);
@@ -53,18 +56,30 @@ void shiftLayer::recomputeOffset() {
   mapLayer->scrollOffset = groundBody->GetPosition().y * atlasMapLayer::kPointsPerMetre - vh * 0.5f;
 }
 
+int shiftLayer::getLowestRow() const { return mover ? mover->lowestRow : 0; }
+
+float shiftLayer::topPanelHeight() const {
+  GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
+  return hud ? hud->getUpPannelSize().height : 0.f;
+}
+
 void shiftLayer::update(float dt) {
   recomputeOffset();
+  // A shot has just left and the next bubble is moving up: the field holds still meanwhile.
   if (mapLayer->moving && mapLayer->launcherBusy) return;
   upBackground();
+  placeTiles();
+  mover->up_update(dt);
+  mover->down_update(dt);
+}
+
+void shiftLayer::placeTiles() {
   for (int row = 0; row < atlasMapLayer::kRows; ++row) {
     for (int col = 0; col < atlasMapLayer::kCols; ++col) {
       if (GameBubbleDown* tile = mapLayer->tileGrid[row][col])
         tile->setPosition(mapLayer->getPosByRowAndCol(row, col));
     }
   }
-  mover->up_update(dt);
-  mover->down_update(dt);
 }
 
 bool shiftLayer::removalWaveRunning() const {
@@ -78,22 +93,25 @@ bool shiftLayer::removalWaveRunning() const {
   return false;
 }
 
+void shiftLayer::endOpening() {
+  introDone = true;
+  mover->stopMove();
+  mapLayer->setBroundBox();
+  mapLayer->initDownLayer();
+  mover->showBody();
+  scrollSpeed = kBaseSpeed;
+  scheduleOnce([this](float) { initEnd(); }, kLauncherDelay, "initEnd");
+}
+
 void shiftLayer::upBackground() {
   if (removalWaveRunning()) return;
   lowestY = mover->getLowestY();
   if (!introDone) {
-    if (lowestY >= lowLimit) {
-      introDone = true;
-      mover->stopMove();
-      mapLayer->setBroundBox();
-      mapLayer->initDownLayer();
-      mover->showBody();
-      scrollSpeed = 0.1f;
-      scheduleOnce([this](float) { initEnd(); }, 0.5f, "initEnd");
-    }
+    if (lowestY >= lowLimit) endOpening();
     return;
   }
 
+  // Each step below measures the field afresh: concealing and showing bodies re-places displays.
   mover->showVisibleBubble();
   if (mover->getLowestY() < lowLimit) {
     movingUp = true;
@@ -116,9 +134,9 @@ void shiftLayer::upBackground() {
     return;
   }
   recomputeOffset();
-  GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
-  float panel = hud ? hud->getUpPannelSize().height : 0.f;
-  if (movingDown && mapLayer->scrollOffset + panel + 30.f <= 0.f) {
+  // The downward limit: the field may rise without bound but comes down at most to just below
+  // the top panel.
+  if (movingDown && mapLayer->scrollOffset + topPanelHeight() + kDownMargin <= 0.f) {
     movingDown = false;
     recomputeOffset();
     mover->stopMove();

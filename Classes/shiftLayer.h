@@ -26,8 +26,19 @@ class shiftLayer : public engine::Node {
   /// The end of the opening: the launcher bubbles, then shooting is enabled.
   void initEnd();
 
-  /// The band for the lowest bubble, from the visible size and whether ads are shown.
+  /// The row of the lowest bubble as last measured (the rainbow's reach is counted from it).
+  int getLowestRow() const;
+
+  /// The band for the lowest bubble's y, from the visible size and whether ads are shown.
   static void bandFor(float visibleWidth, float visibleHeight, bool showAds, int& low, int& high);
+
+  /// Metres per frame of a scroll at rest, and the factor of the opening scroll.
+  static constexpr float kBaseSpeed = 0.1f;
+  static constexpr float kOpeningSpeedFactor = 3.f;
+  /// The launcher appears this long after the opening scroll has ended.
+  static constexpr float kLauncherDelay = 0.5f;
+  /// The field never comes further down than the top panel's height plus this.
+  static constexpr float kDownMargin = 30.f;
 
   atlasMapLayer* mapLayer = nullptr;
   b2Body* groundBody = nullptr;
@@ -49,6 +60,14 @@ class shiftLayer : public engine::Node {
   shiftLayer() = default;
 
  private:
+  /// A removal wave runs: some bubble body belongs to a bubble waiting for or in its removal.
   bool removalWaveRunning() const;
   void recomputeOffset();
+  /// The opening has brought the field's bottom into the band: walls, catchers, bodies, and
+  /// the launcher a little later.
+  void endOpening();
+  /// Tiles follow the field.
+  void placeTiles();
+  /// Height of the HUD's top panel (0 without a HUD).
+  float topPanelHeight() const;
 };

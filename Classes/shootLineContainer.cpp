@@ -9,10 +9,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 
-namespace {
-const char* const kPlainDot = "Dots/hong.png";
-}
-
 shootLineContainer* shootLineContainer::create() {
   shootLineContainer* line = new shootLineContainer();
   line->autorelease();
@@ -20,29 +16,38 @@ shootLineContainer* shootLineContainer::create() {
 }
 
 void shootLineContainer::SetMapLayer(atlasMapLayer* layer) {
+  removeDots();
   mapLayer = layer;
   dotLast = kDotCount - 1;
   makeDots(kPlainDot);
 }
 
+std::string shootLineContainer::dotPictureFor(const GameBubble* bubble) {
+  if (!bubble || bubble->getIsCaiQiu() || bubble->getIsZhaDan() || bubble->getIsHuoQiu())
+    return kPlainDot;
+  return "Dots/" + bubble->bubbleData.artName + ".png";
+}
+
 void shootLineContainer::makeDots(const std::string& picture) {
+  dots.reserve(kDotCount);
   for (int i = 0; i < kDotCount; ++i) {
     engine::Sprite* dot = engine::Sprite::create(picture);
+    // Hidden until a drawing frame places it, so a fresh dot never shows at the origin.
+    dot->setVisible(false);
     dots.push_back(dot);
     if (mapLayer) mapLayer->addChild(dot);
   }
 }
 
-void shootLineContainer::gaibianColor(GameBubble* bubble) {
-  Drawing = false;
+void shootLineContainer::removeDots() {
   for (engine::Sprite* dot : dots) dot->removeFromParent();
   dots.clear();
-  bool special = bubble && (bubble->getIsCaiQiu() || bubble->getIsZhaDan() || bubble->getIsHuoQiu());
-  if (!bubble || special) {
-    makeDots(kPlainDot);
-  } else {
-    makeDots("Dots/" + bubble->bubbleData.artName + ".png");
-  }
+}
+
+void shootLineContainer::gaibianColor(GameBubble* bubble) {
+  Drawing = false;
+  removeDots();
+  makeDots(dotPictureFor(bubble));
 }
 
 float shootLineContainer::foldX(float x) {
@@ -51,51 +56,78 @@ float shootLineContainer::foldX(float x) {
   return x;
 }
 
+engine::Vec2 shootLineContainer::linePos(int i, float cosA, float sinA) const {
+  float d = kDotSpacing * static_cast<float>(i) + static_cast<float>(creep);
+  return engine::Vec2(foldX(BallPoint.x + cosA * d), BallPoint.y + sinA * d);
+}
+
 engine::Vec2 shootLineContainer::getLinePos(int i) const {
   float a = std::atan2(CuePoint.y - BallPoint.y, CuePoint.x - BallPoint.x);
-  float d = kDotSpacing * i + creep;
-  return engine::Vec2(foldX(BallPoint.x + std::cos(a) * d), BallPoint.y + std::sin(a) * d);
+  return linePos(i, std::cos(a), std::sin(a));
 }
 
 void shootLineContainer::hideFrom(int first) {
-  for (int i = std::max(first, 0); i < static_cast<int>(dots.size()) && i <= dotLast; ++i)
-    dots[i]->setVisible(false);
+  int last = std::min(dotLast, static_cast<int>(dots.size()) - 1);
+  for (int i = std::max(first, 0); i <= last; ++i) dots[i]->setVisible(false);
+}
+
+void shootLineContainer::hideAll() {
+  for (engine::Sprite* dot : dots) {
+    dot->stopAllActions();
+    dot->setVisible(false);
+  }
+}
+
+float shootLineContainer::topLimit() const {
+  GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
+  float panel = hud ? hud->getUpPannelSize().height : 0.f;
+  return engine::Director::instance().getVisibleSize().height - panel - kTopMargin;
+}
+
+bool shootLineContainer::shotIsFireball() const {
+  return mapLayer->shotBubble && mapLayer->shotBubble->getIsHuoQiu();
 }
 
 void shootLineContainer::upLine() {
   if (!Drawing || !mapLayer) {
-    for (engine::Sprite* dot : dots) {
-      dot->stopAllActions();
-      dot->setVisible(false);
-    }
+    hideAll();
     return;
   }
   BallPoint = mapLayer->getReadyPos(1);
-  creep += 2;
-  if (creep > 50) creep = 0;
-  float a = std::atan2(CuePoint.y - BallPoint.y, CuePoint.x - BallPoint.x);
-  GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
-  float top = engine::Director::instance().getVisibleSize().height -
-              (hud ? hud->getUpPannelSize().height : 0.f) - 35.f;
-  GameBubble* shot = mapLayer->shotBubble;
-  bool fireball = shot && shot->getIsHuoQiu();
-  int last = std::min(dotLast, static_cast<int>(dots.size()) - 1);
+  creep += kCreepStep;
+  if (creep > kCreepMax) creep = 0;
+  const float a = std::atan2(CuePoint.y - BallPoint.y, CuePoint.x - BallPoint.x);
+  const float cosA = std::cos(a);
+  const float sinA = std::sin(a);
+  const float top = topLimit();
+  const bool fireball = shotIsFireball();
+  const int last = std::min(dotLast, static_cast<int>(dots.size()) - 1);
 
   for (int i = 0; i <= last; ++i) {
-    float y = BallPoint.y + std::sin(a) * kDotSpacing * i;
+    // The test position carries no creep: where dot i starts its 50-point stretch.
+    const float step = kDotSpacing * static_cast<float>(i);
+    const float y = BallPoint.y + sinA * step;
     if (y > top) {
       hideFrom(i);
       break;
     }
-    float x = BallPoint.x + std::cos(a) * kDotSpacing * i;
+    float x = BallPoint.x + cosA * step;
     bool outside = false;
-    if (x > kBandRight && x < kPlayWidth) x = 2.f * kBandRight - x;
-    else if (x >= kPlayWidth) outside = true;
+    if (x > kBandRight && x < kPlayWidth) {
+      x = 2.f * kBandRight - x;
+    } else if (x >= kPlayWidth) {
+      outside = true;
+    }
     if (!outside) {
-      if (x < kBandLeft && x >= 0.f) x = 2.f * kBandLeft - x;
-      else if (x < 0.f) outside = true;
+      if (x < kBandLeft && x >= 0.f) {
+        x = 2.f * kBandLeft - x;
+      } else if (x < 0.f) {
+        outside = true;
+      }
     }
     if (outside) {
+      // A fireball flies through the wall band without bouncing: its line loses the dot before
+      // and goes on (every later dot lies outside too). Other shots end the line here.
       if (fireball) {
         hideFrom(i - 1);
         continue;
@@ -105,11 +137,12 @@ void shootLineContainer::upLine() {
     }
     if (!mapLayer->GetRowColIsNullByPos(static_cast<float>(static_cast<int>(x)),
                                         static_cast<float>(static_cast<int>(y)))) {
+      // Leaves a gap between the line and the bubble it points at.
       hideFrom(i - 1);
       break;
     }
     dots[i]->setVisible(i < dotLast - 1);
-    dots[i]->setPosition(getLinePos(i));
+    dots[i]->setPosition(linePos(i, cosA, sinA));
   }
   lastCue = CuePoint;
 }

@@ -3,6 +3,8 @@
 // mirrored once at the side walls, creeping along in a loop and ending where a shot would first
 // meet a bubble or the top panel. The dots are children of the playfield; the launcher sets the
 // target and switches the line on and off, and the playfield's frame calls upLine().
+//
+// A frame of the line allocates nothing: the 21 sprites are made only when the shot changes.
 
 #include <string>
 #include <vector>
@@ -25,20 +27,29 @@ class shootLineContainer : public engine::Node {
   static constexpr float kPlayWidth = 720.f;
   static constexpr float kDotSpacing = 50.f;
   static constexpr int kDotCount = 21;
+  /// The creep grows by this each frame and starts again at 0 once it would pass kCreepMax.
+  static constexpr int kCreepStep = 2;
+  static constexpr int kCreepMax = 50;
+  /// Dots stop this far below the top panel.
+  static constexpr float kTopMargin = 35.f;
+  /// The dot picture of special shots (rainbow, bomb, fireball) and of a fresh line.
+  static constexpr const char* kPlainDot = "Dots/hong.png";
 
   /// An empty line that does not draw.
   static shootLineContainer* create();
 
-  /// Remembers the playfield and gives it the 21 dot sprites.
+  /// Remembers the playfield and gives it the 21 dot sprites (hidden until the line draws).
   void SetMapLayer(atlasMapLayer* layer);
   /// A new shot bubble: switches the line off and remakes the dots in its colour.
   void gaibianColor(GameBubble* bubble);
-  /// Recomputes and places the dots (every frame).
+  /// Recomputes and places the dots; the playfield's frame calls it once per frame.
   void upLine();
   /// Where dot `i` is drawn: along the line by 50 i plus the creep, x folded into the strip.
   engine::Vec2 getLinePos(int i) const;
   /// Mirrors an x beyond the band back into it (first at 702, then at 18).
   static float foldX(float x);
+  /// The picture the dots take for `bubble` as the shot.
+  static std::string dotPictureFor(const GameBubble* bubble);
 
   const engine::Vec2& getCuePoint() const { return CuePoint; }
   void setCuePoint(const engine::Vec2& p) { CuePoint = p; }
@@ -49,13 +60,23 @@ class shootLineContainer : public engine::Node {
 
   const std::vector<engine::Sprite*>& getDots() const { return dots; }
   int getCreep() const { return creep; }
+  const engine::Vec2& getLastCue() const { return lastCue; }
 
  protected:
   shootLineContainer() = default;
 
  private:
   void makeDots(const std::string& picture);
+  void removeDots();
+  /// Hides dots `first` (not below 0) to dotLast.
   void hideFrom(int first);
+  void hideAll();
+  /// The y above which no dot is drawn: below the HUD's top panel.
+  float topLimit() const;
+  /// True when the current shot is a fireball (its line shows no bounce).
+  bool shotIsFireball() const;
+  /// Dot `i` along the direction (cosA, sinA) with the creep, x folded.
+  engine::Vec2 linePos(int i, float cosA, float sinA) const;
 
   engine::Vec2 CuePoint;
   bool Drawing = false;
@@ -64,5 +85,5 @@ class shootLineContainer : public engine::Node {
   int creep = 0;
   atlasMapLayer* mapLayer = nullptr;
   std::vector<engine::Sprite*> dots;
-  int dotLast = 20;
+  int dotLast = kDotCount - 1;
 };

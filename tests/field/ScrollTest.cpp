@@ -45,6 +45,40 @@ TEST_F(ScrollTest, AMatchWithAdsKeepsItsLowestBubbleInTheBand) {
   EXPECT_GT(field()->scrollOffset, 0.f);  // the deep field was lifted
 }
 
+TEST_F(ScrollTest, AFieldThatStartsInTheBandEndsItsOpeningInTheFirstFrame) {
+  startLevel(8);  // lowest row 10 sits at 684.8, inside [674, 734]
+  EXPECT_TRUE(field()->getShiftLayer()->introDone);
+  EXPECT_FALSE(field()->getShiftLayer()->scrolling);
+  EXPECT_EQ(field()->scrollOffset, 0.f);
+}
+
+TEST_F(ScrollTest, TouchesSpeedTheOpeningUpAndAReleaseSlowsItDown) {
+  startLevel(10);
+  shiftLayer* scroll = field()->getShiftLayer();
+  ASSERT_FALSE(scroll->introDone);
+  EXPECT_FLOAT_EQ(scroll->scrollSpeed, 0.3f);  // the opening runs at three times 0.1
+  engine::Vec2 p(360, 900);
+  press(p);
+  EXPECT_FLOAT_EQ(scroll->scrollSpeed, 0.3f * 5.5f);
+  release(p);
+  EXPECT_FLOAT_EQ(scroll->scrollSpeed, 0.1f);
+}
+
+TEST_F(ScrollTest, ARemovalWaveKeepsAFieldAtRestFromMoving) {
+  startLevel(1);  // above the band: it would come down from the next frame on
+  ASSERT_TRUE(field()->getShiftLayer()->introDone);
+  ASSERT_FALSE(field()->getShiftLayer()->scrolling);
+  GameBubble* waiting = field()->bubbleGrid[6][5];
+  ASSERT_NE(waiting, nullptr);
+  waiting->setIsWaitRemove(true);
+  ticks(10);
+  EXPECT_EQ(field()->scrollOffset, 0.f);
+  EXPECT_FALSE(field()->getShiftLayer()->scrolling);
+  waiting->setIsWaitRemove(false);
+  ticks(10);
+  EXPECT_LT(field()->scrollOffset, 0.f);
+}
+
 TEST_F(ScrollTest, RowsMoreThanTwelveAboveTheLowestHaveNoBodies) {
   startLevel(10);  // lowest row 15
   ASSERT_TRUE(waitIdle());
