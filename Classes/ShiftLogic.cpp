@@ -787,8 +787,7 @@ void ShiftLogic::clerReadyBubble() {
 }
 
 // ---- calls into the HUD, the catchers and pets, and the scroll logic ----------------------------
-// Each collaborator is reached only from here. The catchers and pets are not built yet: their
-// calls do nothing until they are.
+// Each collaborator is reached only from here.
 
 void ShiftLogic::hudPopStarNumber() {
   if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->popStarNumber();

@@ -4,6 +4,7 @@
 #include "GameBubble.h"
 #include "RulesFixture.h"
 #include "ShiftLogic.h"
+#include "bottomLayer.h"
 #include "atlasMapLayer.h"
 
 namespace {
@@ -40,6 +41,7 @@ TEST_F(RulesTest, APairRemovesNothingAndResetsTheCombo) {
   ASSERT_TRUE(waitGone(first));
   EXPECT_EQ(rules()->getComboCount(), 1);
   EXPECT_EQ(takePlayed("noeliminate"), 0);
+  EXPECT_EQ(field()->getBottomLayer()->petCount(), 1);  // a match earns a pet
   EXPECT_EQ(at(0, 0), nullptr);
   ASSERT_TRUE(waitIdle());
 
@@ -49,6 +51,7 @@ TEST_F(RulesTest, APairRemovesNothingAndResetsTheCombo) {
   ASSERT_TRUE(waitGone(second));
   EXPECT_EQ(rules()->getComboCount(), 0);
   EXPECT_EQ(takePlayed("noeliminate"), 1);
+  EXPECT_EQ(field()->getBottomLayer()->petCount(), 0);  // and a miss takes it away
   ASSERT_NE(at(2, 5), nullptr);
   ASSERT_NE(at(1, 4), nullptr);
   EXPECT_FALSE(at(2, 5)->getIsWaitRemove());
