@@ -9,7 +9,9 @@
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
 #include "MoveLayerUtility.h"
+#include "ScroeMaoqiu.h"
 #include "atlasMapLayer.h"
+#include "bottomLayer.h"
 #include "shiftLayer.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -785,18 +787,38 @@ void ShiftLogic::clerReadyBubble() {
 }
 
 // ---- calls into the HUD, the catchers and pets, and the scroll logic ----------------------------
-// Each collaborator is reached only from here. Those not on this build yet have nowhere to go.
+// Each collaborator is reached only from here.
 
-void ShiftLogic::hudPopStarNumber() {}
-void ShiftLogic::hudGameComb(int) {}
-void ShiftLogic::hudMusicShotNotRemove() {}
-void ShiftLogic::hudDropInBlackHole() {}
-void ShiftLogic::hudMusicComplete() {}
-void ShiftLogic::hudMusicFireEndBubbleSpark() {}
-void ShiftLogic::hudMusicShotLaveBubble() {}
-void ShiftLogic::hudMusicCollodeBucket() {}
-void ShiftLogic::hudBubbleHitWallmusic() {}
-void ShiftLogic::hudGameOver() {}
+void ShiftLogic::hudPopStarNumber() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->popStarNumber();
+}
+void ShiftLogic::hudGameComb(int combo) {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->gameComb(combo);
+}
+void ShiftLogic::hudMusicShotNotRemove() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicShotNotRemove();
+}
+void ShiftLogic::hudDropInBlackHole() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->DropInBlackHolemusicBubble();
+}
+void ShiftLogic::hudMusicComplete() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicComplete();
+}
+void ShiftLogic::hudMusicFireEndBubbleSpark() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicFireEndBubbleSpark();
+}
+void ShiftLogic::hudMusicShotLaveBubble() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicShotLaveBubble();
+}
+void ShiftLogic::hudMusicCollodeBucket() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicCollodeBucket();
+}
+void ShiftLogic::hudBubbleHitWallmusic() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->BubbleHitWallmusic();
+}
+void ShiftLogic::hudGameOver() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->gameOver();
+}
 int ShiftLogic::hudShotsLeft() const {
   GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
   return hud ? hud->getLaveBubbleNum() : 0;
@@ -804,10 +826,21 @@ int ShiftLogic::hudShotsLeft() const {
 void ShiftLogic::hudReduceBubble(int n) {
   if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->reduceBubble(n);
 }
-void ShiftLogic::petsAddOrImprove() {}
-void ShiftLogic::petsTakeOneAway() {}
-void ShiftLogic::jarCaught(int) {}
-void ShiftLogic::petBounce(engine::Node*, GameBubble*) {}
+// The catchers stand only once the opening scroll has ended.
+void ShiftLogic::petsAddOrImprove() {
+  if (bottomLayer* catchers = mapLayer->getBottomLayer()) catchers->tianjiaMaoQiu();
+}
+void ShiftLogic::petsTakeOneAway() {
+  if (bottomLayer* catchers = mapLayer->getBottomLayer()) catchers->shanchuMaoQiu();
+}
+void ShiftLogic::jarCaught(int mouthTag) {
+  if (bottomLayer* catchers = mapLayer->getBottomLayer()) catchers->playTubeBall(mouthTag);
+}
+void ShiftLogic::petBounce(engine::Node* petHolder, GameBubble* bubble) {
+  // The holder sprite is the body's marker; the pet is its parent.
+  auto* pet = petHolder ? dynamic_cast<ScroeMaoqiu*>(petHolder->getParent()) : nullptr;
+  if (pet && bubble) pet->addScore(bubble);
+}
 int ShiftLogic::scrollLowestRow() const {
   shiftLayer* scroll = mapLayer->getShiftLayer();
   return scroll && scroll->mover ? scroll->mover->lowestRow : 0;

@@ -34,8 +34,9 @@ struct RunOptions {
   /// Window runs only: every frame gets the fixed 1/60 s step instead of the measured time, so a
   /// recorded game plays back frame for frame.
   bool fixedStep = false;
-  /// Called before each frame with its number (0 first); returning false ends the run there.
-  /// With a hook, off-screen and null runs have no frame budget unless `frames` sets one.
+  /// Called before each frame with its number (0 first): may queue input for the frame or save
+  /// a screenshot of the frame before (Director::getRenderer()); returning false ends the run
+  /// there. With a hook, off-screen and null runs have no frame budget unless `frames` sets one.
   std::function<bool(int frame)> beforeFrame;
   /// Called once after the last frame with the number of frames run, while the scene is still
   /// on stage.
