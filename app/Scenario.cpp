@@ -175,7 +175,8 @@ bool parseTop(const Value& doc, Scenario& out, std::string& error) {
     error = "a scenario must be a JSON object";
     return false;
   }
-  if (!onlyKnownMembers(doc, {"frameSize", "seed", "profile", "level", "files", "store", "events"},
+  if (!onlyKnownMembers(doc, {"frameSize", "seed", "profile", "level", "videoReady", "giftAd", "files", "store",
+                         "events"},
                         "scenario", error)) {
     return false;
   }
@@ -202,6 +203,16 @@ bool parseTop(const Value& doc, Scenario& out, std::string& error) {
       return false;
     }
     out.profileDir = doc["profile"].GetString();
+  }
+  for (auto flag : {std::make_pair("videoReady", &out.videoReady),
+                    std::make_pair("giftAd", &out.giftAd)}) {
+    auto it = doc.FindMember(flag.first);
+    if (it == doc.MemberEnd()) continue;
+    if (!it->value.IsBool()) {
+      error = std::string("\"") + flag.first + "\" must be true or false";
+      return false;
+    }
+    *flag.second = it->value.GetBool();
   }
   long level = 0;
   if (!readInt(doc, "level", 1, 100000, level, "scenario", error)) return false;
@@ -321,6 +332,14 @@ std::string writeScenario(const Scenario& s) {
   if (s.level > 0) {
     w.Key("level");
     w.Int(s.level);
+  }
+  if (!s.videoReady) {
+    w.Key("videoReady");
+    w.Bool(false);
+  }
+  if (!s.giftAd) {
+    w.Key("giftAd");
+    w.Bool(false);
   }
   if (!s.files.empty()) {
     w.Key("files");

@@ -44,6 +44,10 @@ struct Scenario {
   long seed = 0;
   /// Settings-store folder; "" = a fresh profile in a temporary folder.
   std::string profileDir;
+  /// Whether the host answers that a rewarded video is ready (it decides the continue offer).
+  bool videoReady = true;
+  /// Whether a gift advert is available (it decides the gift box before levels above 5).
+  bool giftAd = true;
   /// The level the first match plays; 0 = whatever the store and the game choose.
   int level = 0;
   /// Files placed over the shipped content, by relative path, with their full text.

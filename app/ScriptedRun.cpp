@@ -133,15 +133,15 @@ int runScripted(DesktopOptions o) {
     if (o.backend == engine::Backend::Window) o.backend = engine::Backend::Null;
     o.profileDir = s.profileDir;
     o.freshProfile = s.profileDir.empty();
+    o.activity.videoReady = s.videoReady;
+    o.activity.giftAdAvailable = s.giftAd;
+  } else {
+    s.videoReady = o.activity.videoReady;
+    s.giftAd = o.activity.giftAdAvailable;
   }
 
   DesktopSession session(o);
-  if (scripted) {
-    applyStore(s);
-  } else {
-    s.store = currentStoreValues();  // the progress the recorded game started from
-  }
-  if (s.level > 0) UserData::sharedUserData()->setCurrentLevel(s.level);
+  if (!scripted) s.store = currentStoreValues();  // the progress the recorded game started from
 
   DesktopActivity activity(o.activity, DesktopActivity::quitProgram);
   activity.install(engine::NativeRegistry::instance());
@@ -150,6 +150,12 @@ int runScripted(DesktopOptions o) {
   if (!o.record.empty()) recorder.start();
   int ran = 0;
   auto beforeFrame = [&](int frame) {
+    if (frame == 0) {
+      // Over the profile as the start-up left it (first-run seeding included), before any
+      // screen has read it.
+      if (scripted) applyStore(s);
+      if (s.level > 0) UserData::sharedUserData()->setCurrentLevel(s.level);
+    }
     recorder.setFrame(frame);
     return scripted ? runner.beforeFrame(frame) : true;
   };
