@@ -10,11 +10,13 @@
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
 #include "GlobalData.h"
+#include "LoadLevelLayer.h"
 #include "OpJni.h"
 #include "ShiftLogic.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UserData.h"
+#include "majorScene.h"
 #include "atlasMapLayer.h"
 #include "planeData.h"
 #include "planeMapData.h"
@@ -1093,16 +1095,6 @@ engine::Layer* GameBubbleLayer::makePauseDialog() { return standIn(kPauseDialogN
 engine::Layer* GameBubbleLayer::makeBuyDialog() { return standIn(kBuyDialogName); }
 engine::Layer* GameBubbleLayer::makeTutorialGuide() { return standIn(kGuideName); }
 
-engine::Scene* GameBubbleLayer::makeLoadingScene() {
-  engine::Scene* s = engine::Scene::create();
-  s->addChild(standIn(kLoadingSceneName));
-  return s;
-}
+engine::Scene* GameBubbleLayer::makeLoadingScene() { return LoadLevelLayer::scene(); }
 
-engine::Scene* GameBubbleLayer::makeMenuScene(int mode) {
-  engine::Scene* s = engine::Scene::create();
-  engine::Layer* menu = standIn(kMenuSceneName);
-  menu->setTag(mode);
-  s->addChild(menu);
-  return s;
-}
+engine::Scene* GameBubbleLayer::makeMenuScene(int mode) { return majorScene::scene(mode); }

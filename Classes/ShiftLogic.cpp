@@ -798,7 +798,9 @@ void ShiftLogic::hudMusicFireEndBubbleSpark() {}
 void ShiftLogic::hudMusicShotLaveBubble() {}
 void ShiftLogic::hudMusicCollodeBucket() {}
 void ShiftLogic::hudBubbleHitWallmusic() {}
-void ShiftLogic::hudGameOver() {}
+void ShiftLogic::hudGameOver() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->gameOver();
+}
 int ShiftLogic::hudShotsLeft() const {
   GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
   return hud ? hud->getLaveBubbleNum() : 0;

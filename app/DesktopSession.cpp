@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "AutoPlayer.h"
 #include "DesktopScript.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -67,8 +68,13 @@ int DesktopSession::run(engine::Application& app) {
     }
     // Unattended runs last until the script is played out, unless told otherwise.
     if (run.frames <= 0 && run.backend != engine::Backend::Window) run.frames = script.length() + 1;
-    run.beforeFrame = [&script](int frame) { script.runFrame(frame); };
   }
+  AutoPlayer autoplayer;
+  const bool autoplay = options_.autoplay;
+  run.beforeFrame = [&script, &autoplayer, autoplay](int frame) {
+    script.runFrame(frame);
+    if (autoplay) autoplayer.runFrame(frame);
+  };
   int status = engine::run(app, run, error);
   if (status == engine::kRunOk && script.failedScreenshots() > 0) {
     std::fprintf(stderr, "bubblejar: %d screenshot(s) of the script could not be saved\n",

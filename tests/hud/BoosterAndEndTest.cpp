@@ -5,10 +5,12 @@
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
 #include "HudFixture.h"
+#include "LoadLevelLayer.h"
 #include "OpJni.h"
 #include "UiConfig.h"
 #include "UserData.h"
 #include "atlasMapLayer.h"
+#include "majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
@@ -312,8 +314,9 @@ TEST_F(EndTest, NextLevelFromTheLastListedLevelGoesToTheMenu) {
   engine::NotificationCenter::instance().postNotification("result_next_msg");
   ticks(1);
   ASSERT_NE(screen(), nullptr);
-  EXPECT_EQ(screen()->getName(), GameBubbleLayer::kMenuSceneName);
-  EXPECT_EQ(screen()->getTag(), 1);
+  auto* menu = dynamic_cast<majorScene*>(screen());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getStartMode(), 1);
   EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 12);
 }
 
@@ -322,7 +325,7 @@ TEST_F(EndTest, NextLevelGoesThroughTheLoadingScreen) {
   engine::NotificationCenter::instance().postNotification("result_next_msg");
   ticks(1);
   ASSERT_NE(screen(), nullptr);
-  EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName);
+  EXPECT_NE(dynamic_cast<LoadLevelLayer*>(screen()), nullptr);
   EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 5);
   EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftOrGame());
 }
@@ -332,7 +335,7 @@ TEST_F(EndTest, LastLevelFileStaysOnItsLevel) {
   hud()->goToNextLevel(nullptr);
   EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 12);
   ticks(1);
-  EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName);
+  EXPECT_NE(dynamic_cast<LoadLevelLayer*>(screen()), nullptr);
 }
 
 TEST_F(EndTest, ReplayOffersTheGiftAfterLevelFiveWhenAnAdvertIsThere) {
@@ -342,7 +345,7 @@ TEST_F(EndTest, ReplayOffersTheGiftAfterLevelFiveWhenAnAdvertIsThere) {
     startLevel(c.level);
     engine::NotificationCenter::instance().postNotification("pause_replay_msg");
     ticks(1);
-    EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName);
+    EXPECT_NE(dynamic_cast<LoadLevelLayer*>(screen()), nullptr);
     EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftShow(), c.gift) << c.level;
     EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftOrGame(), c.gift) << c.level;
   }
@@ -354,7 +357,7 @@ TEST_F(EndTest, MenuFromPauseOrResultGoesToTheMapThroughTheLoadingScreen) {
     startLevel(4);
     engine::NotificationCenter::instance().postNotification(msg);
     ticks(1);
-    EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName) << msg;
+    EXPECT_NE(dynamic_cast<LoadLevelLayer*>(screen()), nullptr) << msg;
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGiftOrGame()) << msg;
   }
 }
