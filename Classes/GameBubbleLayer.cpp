@@ -18,6 +18,7 @@
 #include "UserData.h"
 #include "majorScene.h"
 #include "atlasMapLayer.h"
+#include "majorScene.h"
 #include "planeData.h"
 #include "planeMapData.h"
 #include "underDataLayer.h"
@@ -1065,7 +1066,7 @@ void GameBubbleLayer::runMenuScene(int mode) {
 
 // ---- calls into the rules engine and the screens built elsewhere --------------------------------
 // The finale belongs to the rules engine; the dialogs and the screens around the match have their
-// own classes. Each call lands here; until a screen exists it is a named empty layer, so that the
+// own classes. Each call lands here; until a dialog exists it is a named empty layer, so that the
 // decisions above are visible by tag and name.
 
 void GameBubbleLayer::startFinale() {
