@@ -16,7 +16,6 @@
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UserData.h"
-#include "majorScene.h"
 #include "atlasMapLayer.h"
 #include "majorScene.h"
 #include "planeData.h"

@@ -52,8 +52,12 @@ DesktopSession::~DesktopSession() {
   SDL_Quit();
 }
 
-int DesktopSession::run(engine::Application& app) {
+int DesktopSession::run(engine::Application& app, std::function<bool(int)> beforeFrame,
+                        std::function<void(int)> afterFrames, bool fixedStep) {
   engine::RunOptions run;
+  run.beforeFrame = std::move(beforeFrame);
+  run.afterFrames = std::move(afterFrames);
+  run.fixedStep = fixedStep;
   run.backend = options_.backend;
   run.frameSize = options_.frameSize;
   run.frames = options_.frames;
@@ -71,10 +75,15 @@ int DesktopSession::run(engine::Application& app) {
   }
   AutoPlayer autoplayer;
   const bool autoplay = options_.autoplay;
-  run.beforeFrame = [&script, &autoplayer, autoplay](int frame) {
-    script.runFrame(frame);
-    if (autoplay) autoplayer.runFrame(frame);
-  };
+  if (autoplay || !options_.script.empty()) {
+    // The caller's hook, if any, runs after the script and the autoplayer.
+    std::function<bool(int)> outer = std::move(run.beforeFrame);
+    run.beforeFrame = [&script, &autoplayer, autoplay, outer](int frame) {
+      script.runFrame(frame);
+      if (autoplay) autoplayer.runFrame(frame);
+      return outer ? outer(frame) : true;
+    };
+  }
   int status = engine::run(app, run, error);
   if (status == engine::kRunOk && script.failedScreenshots() > 0) {
     std::fprintf(stderr, "bubblejar: %d screenshot(s) of the script could not be saved\n",
