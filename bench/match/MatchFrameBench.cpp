@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "MatchFixture.h"
 #include "atlasMapLayer.h"
 #include "engine/core/Director.h"
@@ -50,6 +56,8 @@ void BM_MatchFrame(benchmark::State& state) {
   step.reserve(1000);
   game.reserve(1000);
   int flying = 0;
+  // Under valgrind --tool=callgrind --collect-atstart=no only the measured frames are counted.
+  CALLGRIND_TOGGLE_COLLECT;
   for (auto _ : state) {
     if (situation == kShot) match.keepShooting();
     auto t0 = std::chrono::steady_clock::now();
@@ -61,6 +69,7 @@ void BM_MatchFrame(benchmark::State& state) {
     game.push_back(us - stepUs);
     if (match.field()->moving) ++flying;
   }
+  CALLGRIND_TOGGLE_COLLECT;
   state.counters["bodies"] = world->GetBodyCount();
   state.counters["moving_frames"] = flying;
   double stepMedian = median(step);
