@@ -44,7 +44,9 @@ float MoveLayerUtility::getLowestY() {
   for (int row = 0; row < atlasMapLayer::kRows; ++row) {
     for (int col = 0; col < atlasMapLayer::kCols; ++col) {
       GameBubble* b = mapLayer->bubbleGrid[row][col];
-      engine::Node* display = b ? b->getChildByTag(GameBubble::kDisplayTag) : nullptr;
+      // The bubble keeps its display (its child tagged 8888) at hand: no walk of its children
+      // for each of the 2,100 cells, twice a frame.
+      const engine::Node* display = b ? b->display : nullptr;
       if (!display) continue;
       float y = display->getPositionY() + mapLayer->scrollOffset;
       if (!(y < best)) continue;

@@ -42,10 +42,9 @@ b2Vec2 toMetres(const engine::Vec2& p) {
   return b2Vec2(p.x * atlasMapLayer::kMetresPerPoint, p.y * atlasMapLayer::kMetresPerPoint);
 }
 
-/// The armature that shows a bubble (tag 8888), or nullptr.
-engine::Node* displayOf(GameBubble* bubble) {
-  return bubble ? bubble->getChildByTag(kDisplayTag) : nullptr;
-}
+/// The armature that shows a bubble (its child tagged 8888), or nullptr. The bubble keeps it
+/// at hand, which spares the aim line's position tests a walk of every bubble's children.
+engine::Node* displayOf(GameBubble* bubble) { return bubble ? bubble->display : nullptr; }
 
 /// The bubble a body stands for: its user-data node tagged 8888 and that node's parent.
 GameBubble* bubbleOfNode(engine::Node* node) {
