@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameBubble.h"
+#include "GameBubbleLayer.h"
 #include "RulesFixture.h"
 #include "ShiftLogic.h"
 #include "bottomLayer.h"
@@ -61,6 +62,7 @@ TEST_F(RulesTest, APairRemovesNothingAndResetsTheCombo) {
 
 TEST_F(RulesTest, AGroupOfThreePopsOneByOneOutwardFromTheShot) {
   play(803);
+  const int before = hud()->score;
   GameBubble* shot = fireStraightUp();
   ASSERT_TRUE(waitGone(shot));
   // The shot's own cell first, then in the order of the neighbour rule.
@@ -78,6 +80,7 @@ TEST_F(RulesTest, AGroupOfThreePopsOneByOneOutwardFromTheShot) {
   EXPECT_EQ(waiting.count({1, 4}), 1u);
   ticks(9);
   EXPECT_TRUE(waitingRemovals().empty());
+  EXPECT_EQ(hud()->score - before, 3 * 5);  // each pop scores itself, combo 1
 }
 
 struct CeilingCase {

@@ -5,8 +5,11 @@
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
 #include "RulesFixture.h"
+#include "ContactListener.h"
+#include "ScroeMaoqiu.h"
 #include "ShiftLogic.h"
 #include "atlasMapLayer.h"
+#include "bottomLayer.h"
 
 namespace {
 
@@ -33,6 +36,56 @@ TEST_F(RulesTest, CuttingTheLastRootsMakesTheHangingClusterFall) {
   ticks(20);
   EXPECT_LT(hanging[0]->GetBody()->GetPosition().y, y);
   for (GameBubble* b : hanging) b->release();
+}
+
+TEST_F(RulesTest, TheFallenClusterIsCaughtByTheJarsWhichScoreIt) {
+  play(804);
+  GameBubble* hanging[] = {at(1, 3), at(2, 3), at(2, 2)};
+  for (GameBubble* b : hanging) b->retain();
+  const int before = hud()->score;
+  GameBubble* shot = fireStraightUp();
+  ASSERT_TRUE(waitGone(shot));
+  ASSERT_GE(tickUntil(
+                [&] {
+                  for (GameBubble* b : hanging)
+                    if (b->getParent()) return false;
+                  return true;
+                },
+                900),
+            0);
+  // Each jar gives at least 200; the pops and any pet bounce come on top.
+  EXPECT_GE(hud()->score - before, 3 * 200);
+  for (GameBubble* b : hanging) {
+    EXPECT_EQ(b->GetBody(), nullptr);
+    b->release();
+  }
+}
+
+TEST_F(RulesTest, AtMostOnePetBounceScoresPerFrame) {
+  play(804);
+  GameBubble* first = at(1, 3);
+  GameBubble* second = at(2, 3);
+  first->retain();
+  second->retain();
+  GameBubble* shot = fireStraightUp();
+  ASSERT_TRUE(waitGone(shot));
+  ASSERT_TRUE(first->getIsfall() && second->getIsfall());
+  ASSERT_EQ(field()->getBottomLayer()->petCount(), 1);  // the match earned one
+  ScroeMaoqiu* pet = nullptr;
+  for (int slot = 0; slot < bottomLayer::kPetSlots && !pet; ++slot)
+    pet = field()->getBottomLayer()->getMaoQiu(slot);
+  b2Fixture* petFixture = pet->getBody()->GetFixtureList();
+  // Two falling bubbles against pets in the same step, in either order of the fixtures.
+  contacts()->petContacts.push_back(Contact{first->GetBody()->GetFixtureList(), petFixture});
+  contacts()->petContacts.push_back(Contact{petFixture, second->GetBody()->GetFixtureList()});
+  const int before = hud()->score;
+  rules()->MaoQiuBalldispose();
+  EXPECT_TRUE(contacts()->petContacts.empty());
+  EXPECT_EQ(first->getNum(), 1);
+  EXPECT_EQ(second->getNum(), 0);
+  EXPECT_EQ(hud()->score - before, 10);  // a level-1 pet, first bounce, small combo
+  first->release();
+  second->release();
 }
 
 struct InPlaceCase {
