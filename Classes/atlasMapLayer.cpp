@@ -16,6 +16,7 @@
 #include "planeData.h"
 #include "shiftLayer.h"
 #include "shootLineContainer.h"
+#include "engine/anim/Armature.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
@@ -42,9 +43,21 @@ b2Vec2 toMetres(const engine::Vec2& p) {
   return b2Vec2(p.x * atlasMapLayer::kMetresPerPoint, p.y * atlasMapLayer::kMetresPerPoint);
 }
 
-/// The armature that shows a bubble (its child tagged 8888), or nullptr. The bubble keeps it
-/// at hand, which spares the aim line's position tests a walk of every bubble's children.
-engine::Node* displayOf(GameBubble* bubble) { return bubble ? bubble->display : nullptr; }
+/// The node that shows a bubble (its child tagged 8888), or nullptr. The bubble keeps the
+/// armature it made at hand, which spares the aim line's position tests a walk of every
+/// bubble's children; a display given to it from outside is still found by its tag.
+engine::Node* displayOf(GameBubble* bubble) {
+  if (!bubble) return nullptr;
+  if (bubble->display) return bubble->display;
+  return bubble->getChildByTag(kDisplayTag);
+}
+
+/// a.distance(b) < r, with most far pairs turned away before the square root. The float
+/// distance is never below the gap along either axis, so the answer is always the same.
+bool nearer(const engine::Vec2& a, const engine::Vec2& b, float r) {
+  if (std::fabs(a.x - b.x) >= r || std::fabs(a.y - b.y) >= r) return false;
+  return a.distance(b) < r;
+}
 
 /// The bubble a body stands for: its user-data node tagged 8888 and that node's parent.
 GameBubble* bubbleOfNode(engine::Node* node) {
@@ -309,11 +322,11 @@ bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
     engine::Node* display = displayOf(b);
     engine::Vec2 at = display ? display->getPosition() : engine::Vec2();
     at.y += scrollOffset;
-    if (at.distance(p) < kFreeRadius) return false;
+    if (nearer(at, p, kFreeRadius)) return false;
     if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
       int n = GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
       for (int i = 0; i < n; ++i) {
-        if (getPosByRowAndCol(ring[i].row, ring[i].col).distance(p) < kFreeRadius) return false;
+        if (nearer(getPosByRowAndCol(ring[i].row, ring[i].col), p, kFreeRadius)) return false;
       }
     }
   }
@@ -372,6 +385,20 @@ void atlasMapLayer::update(float dt) {
   updateAimLine();
   upExchangeReadyBubble();
   upReadyBubble();
+  hideBubblesAboveScreen();
+}
+
+void atlasMapLayer::hideBubblesAboveScreen() {
+  if (!fieldLayer) return;
+  // Only the bubble's own node is hidden: its display keeps the visibility the frame loop and
+  // the rules give it, and a hidden bubble shows again as soon as it comes down the screen.
+  const float top = visibleSize().height + kDrawMargin - fieldLayer->getPositionY();
+  for (engine::Node* child : fieldLayer->getChildren()) {
+    auto* bubble = dynamic_cast<GameBubble*>(child);
+    engine::Node* display = displayOf(bubble);
+    if (!display) continue;
+    bubble->setVisible(bubble->getPositionY() + display->getPositionY() < top);
+  }
 }
 
 void atlasMapLayer::mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover) {

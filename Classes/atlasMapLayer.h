@@ -51,6 +51,9 @@ class atlasMapLayer : public engine::Layer {
   static constexpr float kShootMinRise = 50.f;
   /// Largest |cos| of the aim angle (about 14 degrees off the vertical).
   static constexpr float kMaxAimCos = 0.97f;
+  /// A field bubble whose display is more than this above the top of the screen is not drawn
+  /// (a big bubble's picture reaches about two cells beyond its centre).
+  static constexpr float kDrawMargin = 200.f;
 
   // ---- tags and z-orders --------------------------------------------------------------------
   static constexpr int kCeilingTag = 9999;
@@ -188,6 +191,8 @@ class atlasMapLayer : public engine::Layer {
   bool releaseOnLauncher(const engine::Vec2& p) const;
   void mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover);
   void dropFireballAtTop(GameBubble* fireball);
+  /// Per frame: the field bubbles far above the screen are left out of the draw walk.
+  void hideBubblesAboveScreen();
 
   // Calls into the scroll logic, the rules engine, the contact listener, the aim line and the
   // HUD: one place each, at the end of atlasMapLayer.cpp.
