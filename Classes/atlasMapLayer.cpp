@@ -393,11 +393,12 @@ void atlasMapLayer::hideBubblesAboveScreen() {
   // Only the bubble's own node is hidden: its display keeps the visibility the frame loop and
   // the rules give it, and a hidden bubble shows again as soon as it comes down the screen.
   const float top = visibleSize().height + kDrawMargin - fieldLayer->getPositionY();
+  // A bubble node holds its display among one or two children: finding it by tag is cheaper
+  // than asking each of the 2,100 children for its type.
   for (engine::Node* child : fieldLayer->getChildren()) {
-    auto* bubble = dynamic_cast<GameBubble*>(child);
-    engine::Node* display = displayOf(bubble);
+    const engine::Node* display = child->getChildByTag(kDisplayTag);
     if (!display) continue;
-    bubble->setVisible(bubble->getPositionY() + display->getPositionY() < top);
+    child->setVisible(child->getPositionY() + display->getPositionY() < top);
   }
 }
 
