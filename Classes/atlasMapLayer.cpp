@@ -333,6 +333,36 @@ bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
   return true;
 }
 
+void atlasMapLayer::collectBlockingPoints(float maxY, std::vector<engine::Vec2>& out) const {
+  out.clear();
+  // A point this far above maxY is at least kFreeRadius from any test point (the extra point
+  // covers float rounding), so leaving it out changes no answer.
+  const float limit = maxY + kFreeRadius + 1.f;
+  RowCol ring[6];
+  for (GameBubble* b : fieldBubbles) {
+    if (!b || b->bubbleData.kind == 1 || !b->jointed) continue;
+    engine::Node* display = displayOf(b);
+    engine::Vec2 at = display ? display->getPosition() : engine::Vec2();
+    at.y += scrollOffset;
+    if (at.y <= limit) out.push_back(at);
+    if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
+      int n = GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
+      for (int i = 0; i < n; ++i) {
+        engine::Vec2 c = getPosByRowAndCol(ring[i].row, ring[i].col);
+        if (c.y <= limit) out.push_back(c);
+      }
+    }
+  }
+}
+
+bool atlasMapLayer::isFreeAmong(const std::vector<engine::Vec2>& points, float x, float y) {
+  // Which point blocks first does not matter, only whether one does.
+  const engine::Vec2 p(x, y);
+  for (const engine::Vec2& at : points)
+    if (nearer(at, p, kFreeRadius)) return false;
+  return true;
+}
+
 engine::Vec2 atlasMapLayer::getReadyPos(int slot) const {
   if (!launcherSprite) return engine::Vec2();
   engine::Vec2 l = launcherSprite->getPosition();

@@ -87,6 +87,12 @@ class atlasMapLayer : public engine::Layer {
   /// True when a bubble at (x, y) would overlap no hanging bubble (air bubbles do not count;
   /// big bubbles and gems block their whole ring of cells).
   bool GetRowColIsNullByPos(float x, float y) const;
+  /// For many free position tests in a row while the field stays as it is (the aim line's
+  /// frame): the points those tests compare with, leaving out those too high to block a test
+  /// at y <= maxY. `out` is cleared first.
+  void collectBlockingPoints(float maxY, std::vector<engine::Vec2>& out) const;
+  /// GetRowColIsNullByPos(x, y) for y <= the maxY the points were collected for.
+  static bool isFreeAmong(const std::vector<engine::Vec2>& points, float x, float y);
   /// Launcher positions: 1 the shooting position, 2 the next bubble, 10 the shots-left label;
   /// (0, 0) for any other slot.
   engine::Vec2 getReadyPos(int slot) const;
