@@ -952,7 +952,9 @@ void GameBubbleLayer::gameOver() {
   const int stars = findStarNum();
   g->setCurrentGainScoreandStar(score, stars);
 
-  if (_gain_goalnum >= goalNumber || sign_gain_goal >= goalNumber) {
+  // game_win is set only once the recount reached the goal: a tile goal completed by bubbles
+  // falling away from the tiles raises neither removal counter, yet it is met.
+  if (game_win || _gain_goalnum >= goalNumber || sign_gain_goal >= goalNumber) {
     // Reaching the goal below the first star does not pass the level.
     if (stars >= 1) {
       saveData(stars);

@@ -64,7 +64,7 @@ bool ShiftLogic::Init(atlasMapLayer* layer) {
 
 // ---- the rules pass -----------------------------------------------------------------------------
 
-void ShiftLogic::update(float) {
+void ShiftLogic::update(float dt) {
   if (!listener) listener = mapLayer->getContactListener();
   if (!listener) return;
   if (!mapLayer->levelDone) {
@@ -84,6 +84,7 @@ void ShiftLogic::update(float) {
       q->clear();
   }
   GatherBalldispose();
+  removeStrandedFallers(dt);
   MaoQiuBalldispose();
   Musicdispose();
 }
@@ -680,6 +681,36 @@ void ShiftLogic::GatherBalldispose() {
     jarCaught(mouthTag);
   }
   q.clear();
+}
+
+void ShiftLogic::removeStrandedFallers(float dt) {
+  constexpr float kStillSpeed = 0.05f;  // metres per second
+  constexpr float kStillTime = 1.0f;    // seconds
+  if (!world) return;
+  restingNext.clear();
+  stranded.clear();
+  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    if (body->GetType() != b2_dynamicBody) continue;
+    if (body->GetLinearVelocity().Length() >= kStillSpeed) continue;
+    engine::Node* node = engine::bodyNode(body);
+    if (!node || node->getTag() != GameBubble::kDisplayTag) continue;
+    auto* bubble = dynamic_cast<GameBubble*>(node->getParent());
+    if (!bubble || !bubble->getIsfall()) continue;
+    float still = dt;
+    for (const auto& [b, t] : resting)
+      if (b == bubble) still += t;
+    if (still >= kStillTime)
+      stranded.push_back(bubble);
+    else
+      restingNext.emplace_back(bubble, still);
+  }
+  resting.swap(restingNext);
+  // Removed after the walk: removal destroys the body.
+  for (GameBubble* bubble : stranded) {
+    takeOutOfField(bubble);
+    bubble->removeBubble2();
+  }
+  stranded.clear();
 }
 
 void ShiftLogic::MaoQiuBalldispose() {

@@ -141,9 +141,18 @@ class ShiftLogic : public engine::Node {
   /// The booster shot of a record (the bubble off the grid; the second when both are).
   bool boosterOf(const Contact& c, GameBubble*& booster, GameBubble*& other);
   void takeOutOfField(GameBubble* bubble);
+  /// A fallen bubble that has stood still for a second came to rest outside every jar (on a
+  /// rim, in the corner by a wall, on the floor): it is removed as the jars remove theirs,
+  /// unscored, so that the end-of-shots watch and the finale do not wait for it for ever. Its
+  /// spin does not count: a spinning bubble on a frictionless rim never goes to sleep.
+  void removeStrandedFallers(float dt);
   bool fieldBusy() const;
   static bool isBusy(const GameBubble* bubble);
   std::vector<GameBubble*> bubblesWithBodies() const;
+  // Fallen bubbles standing still, with how long they have (rebuilt every frame from the
+  // world's bodies, so it never holds a removed bubble); and those to remove this frame.
+  std::vector<std::pair<GameBubble*, float>> resting, restingNext;
+  std::vector<GameBubble*> stranded;
   void throwBonusBubble();
   void addEffect(const char* armature, const char* movement, engine::Node* parent,
                  const engine::Vec2& position, int z, int tag);

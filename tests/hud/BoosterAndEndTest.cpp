@@ -270,6 +270,23 @@ TEST_F(EndTest, FlyersStillInTheAirAskForThePanelAgainOnArrival) {
   EXPECT_FALSE(h->game_win);
 }
 
+TEST_F(EndTest, ATileGoalMetByTheRecountIsWonAfterTheFinale) {
+  // Tiles freed by bubbles falling away raise neither removal counter, only the recount.
+  startLevel(3);
+  GameBubbleLayer* h = hud();
+  ASSERT_EQ(h->goalType, 0);
+  h->_gain_goalnum = 0;
+  h->sign_gain_goal = 0;
+  h->score = h->star1Score;
+  h->addGainGoalNumber(h->goalNumber);
+  ASSERT_TRUE(h->game_win);
+  h->ball_number = 0;  // the finale has thrown every shot left
+  h->gameOver();
+  EXPECT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+  EXPECT_EQ(dialog(81111), nullptr);  // no continuation offer for a met goal
+  EXPECT_EQ(UserData::sharedUserData()->GetLevelStarNum(3), 1);
+}
+
 TEST_F(EndTest, GoalReachedBelowTheFirstStarSavesNothing) {
   startLevel(4);
   GameBubbleLayer* h = hud();

@@ -151,3 +151,44 @@ TEST_F(RulesTest, TheEndOfTheShotsWaitsForFallingBubblesAndRemovalAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+using rulestest::RulesTest;
+
+TEST_F(RulesTest, FallenBubblesThatComeToRestOutsideTheJarsAreTakenAway) {
+  play(804);
+  GameBubble* hanging[] = {at(1, 3), at(2, 3), at(2, 2)};
+  for (GameBubble* b : hanging) b->retain();
+  GameBubble* shot = fireStraightUp();
+  ASSERT_TRUE(waitGone(shot));
+  // Now a shelf well above the jars, sloping down to the left wall: the cluster lands on it and
+  // rolls into the corner, where it stays, spinning, as bubbles do by a wall or on a rim.
+  b2BodyDef def;
+  def.position.Set(230.f / 32.f, 500.f / 32.f);
+  def.angle = 0.15f;
+  b2Body* shelf = field()->getWorld()->CreateBody(&def);
+  b2PolygonShape box;
+  box.SetAsBox(240.f / 32.f, 5.f / 32.f);
+  shelf->CreateFixture(&box, 0.f);
+
+  const int before = hud()->score;
+  ASSERT_GE(tickUntil(
+                [&] {
+                  for (GameBubble* b : hanging)
+                    if (b->getParent()) return false;
+                  return true;
+                },
+                900),
+            0)
+      << "a bubble resting on the shelf kept the field busy";
+  for (GameBubble* b : hanging) {
+    EXPECT_EQ(b->GetBody(), nullptr);
+    b->release();
+  }
+  // Taken away unscored: only pops of the shot's own group may have added points since.
+  EXPECT_LT(hud()->score - before, 200);
+  EXPECT_FALSE(anyBubbleBusy());
+}
+
+}  // namespace
