@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${BJ_FUZZ_SECONDS:-15}
 jobs=${BJ_FUZZ_JOBS:-3}
-all_targets=(csv level uiconfig sound layout armature shape userdata store)
+all_targets=(csv level uiconfig sound layout armature shape userdata store match)
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -47,7 +47,7 @@ seed() {
   mkdir -p "$dir"
   case "$target" in
     csv) cp content/CSV/*.csv "$dir"/ ;;
-    level) cp content/Level/*.json "$dir"/ ;;
+    level|match) cp content/Level/*.json "$dir"/ ;;
     uiconfig) cp content/UI/ui_cfg.json "$dir"/ ;;
     sound) cp content/sound/sound.json "$dir"/ ;;
     layout) grep -l '"type": *"layout"' -r content | while read -r f; do
