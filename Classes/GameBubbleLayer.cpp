@@ -457,25 +457,19 @@ void GameBubbleLayer::addScore(int points, const engine::Vec2& position, GameBub
   int value = points;
   if (comboCount > 0) value *= comboCount;
   score += value;
-  showScoreLabel(value, position, UiConfig::getInstance()->scoreparam);
+  showScoreLabel(value, position, UiConfig::getInstance()->getScoreParam(value));
 }
 
 void GameBubbleLayer::addBigScore(int points, const engine::Vec2& position) {
   score += points;
-  const auto& big = UiConfig::getInstance()->bigscoreparam;
-  showScoreLabel(points, position, std::vector<SCOREPARAM>(big.begin(), big.end()));
+  showScoreLabel(points, position, UiConfig::getInstance()->getScoreParam(points, true));
 }
 
-void GameBubbleLayer::showScoreLabel(int value, engine::Vec2 p,
-                                     const std::vector<SCOREPARAM>& styles) {
-  if (styles.empty()) return;
+void GameBubbleLayer::showScoreLabel(int value, engine::Vec2 p, const SCOREPARAM* style) {
+  if (!style) return;
   char text[20];
   std::snprintf(text, sizeof text, "%d", value);
   p.x += sideBarShift();
-  const SCOREPARAM* style = &styles.back();
-  for (const SCOREPARAM& s : styles) {
-    if (s.socre >= value) { style = &s; break; }
-  }
   engine::LabelAtlas* label =
       engine::LabelAtlas::create(text, style->atlaspng, style->width, style->height, '0');
   label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

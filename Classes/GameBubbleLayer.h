@@ -268,7 +268,7 @@ class GameBubbleLayer : public engine::Layer {
   void openPauseDialog();
   void refreshSkillSlot(int slot, int count);
   void applyShotsColour();
-  void showScoreLabel(int value, engine::Vec2 position, const std::vector<SCOREPARAM>& styles);
+  void showScoreLabel(int value, engine::Vec2 position, const SCOREPARAM* style);
   void StarArmcreate(engine::Armature* armature, int k);
   bool countsForGoal(GameBubble* bubble) const;
   void flyGoalArmature(engine::Vec2 start);
