@@ -1,6 +1,9 @@
 // The desktop program started headless on a copy of the content in which one file is damaged:
-// cut short, overwritten with random bytes, emptied or missing. It must run its frames and exit
-// normally every time, never crash or hang, and name a damaged file it reads at start-up.
+// cut short, overwritten with random bytes, emptied or missing. A script of taps takes it from
+// the welcome screen through the level map into a match of level 1 and fires three shots. It
+// must run its frames and exit normally every time, never crash or hang; it must reach the
+// match or name the damaged file in its log; and it must name an emptied or missing file that
+// it always reads.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -44,7 +47,16 @@ const char* const kReadAtStartUp[] = {
     "Skill/tube/tube.ExportJson", "box2d/bubble.plist",
 };
 
-constexpr int kFrames = 150;
+// Play on the welcome screen, level 1 on the map, then three shots once the match stands.
+const char kScript[] =
+    "120 tap 360 560\n"
+    "220 tap 155 990\n"
+    "640 tap 360 900\n"
+    "720 tap 150 800\n"
+    "800 tap 600 800\n";
+constexpr int kFrames = 900;
+// The analytics line of a match that has started.
+const char kMatchStarted[] = "into_level level_id=1";
 constexpr auto kTimeLimit = std::chrono::seconds(90);
 
 std::string slurp(const std::string& path) {
@@ -141,6 +153,8 @@ struct RunResult {
 // Runs the program headless on `content` with a fresh profile; stops it at the time limit.
 RunResult runHeadless(const std::string& content, const std::string& outputFile) {
   RunResult result;
+  const std::string script = outputFile + ".script";
+  testsupport::writeFile(script, kScript);
   pid_t child = fork();
   if (child == 0) {
     int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -148,7 +162,8 @@ RunResult runHeadless(const std::string& content, const std::string& outputFile)
     dup2(fd, 2);
     std::string frames = std::to_string(kFrames);
     execl(BJ_BUBBLEJAR, BJ_BUBBLEJAR, "--headless", "--frames", frames.c_str(), "--fresh-profile",
-          "--seed", "14", "--content", content.c_str(), static_cast<char*>(nullptr));
+          "--seed", "14", "--script", script.c_str(), "--content", content.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
@@ -178,6 +193,9 @@ void expectCleanRun(const std::string& relative, Damage d, DamagedCopy& copy,
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << what << "\n" << r.output;
   EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << what << "\n" << r.output;
   EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << what << "\n" << r.output;
+  EXPECT_TRUE(r.output.find(kMatchStarted) != std::string::npos ||
+              r.output.find(relative) != std::string::npos)
+      << what << ": neither reached the match nor named the file\n" << r.output;
   if (d == Damage::Empty || d == Damage::Missing) {
     for (const char* file : kReadAtStartUp) {
       if (relative == file) {
@@ -186,6 +204,14 @@ void expectCleanRun(const std::string& relative, Damage d, DamagedCopy& copy,
       }
     }
   }
+}
+
+TEST(UndamagedContentRun, ReachesTheMatchOfLevelOne) {
+  testsupport::TempDir dir;
+  RunResult r = runHeadless(testsupport::contentDir(), dir.file("out.txt"));
+  ASSERT_TRUE(r.finished && WIFEXITED(r.status)) << r.output;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.output;
+  EXPECT_NE(r.output.find(kMatchStarted), std::string::npos) << r.output;
 }
 
 class DamagedContentRun : public ::testing::TestWithParam<std::string> {
