@@ -10,12 +10,14 @@
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
 #include "GlobalData.h"
+#include "LoadLevelLayer.h"
 #include "OpJni.h"
 #include "ShiftLogic.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UserData.h"
 #include "atlasMapLayer.h"
+#include "majorScene.h"
 #include "planeData.h"
 #include "planeMapData.h"
 #include "underDataLayer.h"
@@ -1063,7 +1065,7 @@ void GameBubbleLayer::runMenuScene(int mode) {
 
 // ---- calls into the rules engine and the screens built elsewhere --------------------------------
 // The finale belongs to the rules engine; the dialogs and the screens around the match have their
-// own classes. Each call lands here; until a screen exists it is a named empty layer, so that the
+// own classes. Each call lands here; until a dialog exists it is a named empty layer, so that the
 // decisions above are visible by tag and name.
 
 void GameBubbleLayer::startFinale() {
@@ -1087,16 +1089,6 @@ engine::Layer* GameBubbleLayer::makePauseDialog() { return standIn(kPauseDialogN
 engine::Layer* GameBubbleLayer::makeBuyDialog() { return standIn(kBuyDialogName); }
 engine::Layer* GameBubbleLayer::makeTutorialGuide() { return standIn(kGuideName); }
 
-engine::Scene* GameBubbleLayer::makeLoadingScene() {
-  engine::Scene* s = engine::Scene::create();
-  s->addChild(standIn(kLoadingSceneName));
-  return s;
-}
+engine::Scene* GameBubbleLayer::makeLoadingScene() { return LoadLevelLayer::scene(); }
 
-engine::Scene* GameBubbleLayer::makeMenuScene(int mode) {
-  engine::Scene* s = engine::Scene::create();
-  engine::Layer* menu = standIn(kMenuSceneName);
-  menu->setTag(mode);
-  s->addChild(menu);
-  return s;
-}
+engine::Scene* GameBubbleLayer::makeMenuScene(int mode) { return majorScene::scene(mode); }
