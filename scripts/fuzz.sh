@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${BJ_FUZZ_SECONDS:-15}
 jobs=${BJ_FUZZ_JOBS:-3}
-all_targets=(csv level uiconfig sound layout armature shape userdata store match)
+all_targets=(csv level uiconfig sound layout armature shape userdata store match hud)
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -48,7 +48,7 @@ seed() {
   case "$target" in
     csv) cp content/CSV/*.csv "$dir"/ ;;
     level|match) cp content/Level/*.json "$dir"/ ;;
-    uiconfig) cp content/UI/ui_cfg.json "$dir"/ ;;
+    uiconfig|hud) cp content/UI/ui_cfg.json "$dir"/ ;;
     sound) cp content/sound/sound.json "$dir"/ ;;
     layout) grep -l '"type": *"layout"' -r content | while read -r f; do
               cp "$f" "$dir/$(echo "$f" | tr / _)"; done ;;
