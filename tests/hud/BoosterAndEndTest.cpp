@@ -195,6 +195,21 @@ TEST_F(EndTest, OutOfShotsDecisionTable) {
   }
 }
 
+TEST_F(EndTest, TheLastRealShotEndsInTheOutOfShotsPanel) {
+  LevelPatch p;
+  p.ballNumber = 1;
+  writeLevel(4, 4, p);
+  setRated(true);
+  startLevel(4);
+  ASSERT_TRUE(waitForLauncher());
+  shootStraightUp();
+  EXPECT_EQ(hud()->getLaveBubbleNum(), 0);
+  // The rules engine watches until nothing moves, then asks the HUD to end the match.
+  for (int i = 0; i < 600 && !dialog(7777); ++i) ticks(1);
+  EXPECT_EQ(dialogName(7777), GameBubbleLayer::kResultDialogName);
+  EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
+}
+
 TEST_F(EndTest, OneOfferPerMatchThenTheResult) {
   setVideoReady(true);
   setRated(true);
