@@ -10,6 +10,7 @@
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
 #include "GameBubbleLayer.h"
+#include "ShiftLogic.h"
 #include "SoundControl.h"
 #include "UpData.h"
 #include "atlasMapLayer.h"
@@ -97,9 +98,19 @@ void musicFlameBubble(GameBubble* b) {
 void musicGemBreak(GameBubble* b) {
   if (GameBubbleLayer* hud = hudOf(b)) hud->musicGemBreak();
 }
-void RoundBallcheck(GameBubble*) {}
+ShiftLogic* rulesOf(GameBubble* bubble) {
+  return bubble->mapLayer ? bubble->mapLayer->getShiftLogic() : nullptr;
+}
+void RoundBallcheck(GameBubble* bubble) {
+  if (ShiftLogic* rules = rulesOf(bubble)) rules->RoundBallcheck(bubble);
+}
 /// The lightning bubble clears its row; then whatever hung from it falls.
-void lightningBlast(GameBubble*) {}
+void lightningBlast(GameBubble* bubble) {
+  ShiftLogic* rules = rulesOf(bubble);
+  if (!rules) return;
+  rules->LightningBallcheck(bubble);
+  rules->BubbleFall(rules->checkFallBubble());
+}
 }  // namespace match
 
 }  // namespace

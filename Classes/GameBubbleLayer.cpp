@@ -11,6 +11,7 @@
 #include "GameBubbleDown.h"
 #include "GlobalData.h"
 #include "OpJni.h"
+#include "ShiftLogic.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UserData.h"
@@ -1068,12 +1069,13 @@ void GameBubbleLayer::runMenuScene(int mode) {
 
 // ---- calls into the rules engine and the screens built elsewhere --------------------------------
 // The finale belongs to the rules engine; the dialogs and the screens around the match have their
-// own classes. Until those exist, each call lands here: the finale is logged, and every dialog or
-// screen is a named empty layer, so that the decisions above are visible by tag and name.
+// own classes. Each call lands here; until a screen exists it is a named empty layer, so that the
+// decisions above are visible by tag and name.
 
 void GameBubbleLayer::startFinale() {
-  // ShiftLogic::completiong() on the playfield's rules engine.
-  engine::log("GameBubbleLayer: goal reached, the finale starts");
+  ShiftLogic* rules = playfield ? playfield->getShiftLogic() : nullptr;
+  if (rules) rules->completiong();
+  else engine::log("GameBubbleLayer: goal reached but the playfield has no rules engine");
 }
 
 namespace {

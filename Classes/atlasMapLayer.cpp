@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "BubbleGameScene.h"
+#include "ContactListener.h"
 #include "GameBubble.h"
+#include "ShiftLogic.h"
 #include "GameBubbleDown.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
@@ -714,9 +716,8 @@ void atlasMapLayer::initDownLayer() { createBottomCatchers(); }
 
 // ================================================================================================
 // Calls into the scroll logic, the rules engine, the contact listener, the aim line, the bottom
-// catchers and the HUD. Each collaborator is reached only from here. The rules engine, the
-// contact listener and the catchers are not built yet: their calls below do
-// nothing until they are, and say so.
+// catchers and the HUD. Each collaborator is reached only from here. The catchers are not
+// built yet: their calls below do nothing until they are, and say so.
 
 GameBubbleLayer* atlasMapLayer::getGameBubbleLayer() const {
   return scene ? scene->hudLayer : nullptr;
@@ -743,36 +744,35 @@ void atlasMapLayer::updateScrollLayer(float dt) {
 }
 
 void atlasMapLayer::createRules() {
-  // ShiftLogic::create(this), added as a child: not built yet.
-  engine::log("atlasMapLayer: no rules engine yet; shots do not settle and nothing is matched");
+  rules = ShiftLogic::create(this);
+  if (rules) addChild(rules);
 }
 
-void atlasMapLayer::updateRules(float) {
-  // ShiftLogic's rules pass: not built yet.
+void atlasMapLayer::updateRules(float dt) {
+  if (rules) rules->update(dt);
 }
 
-bool atlasMapLayer::rulesLevelDone() const {
-  // ShiftLogic's own level-complete flag: not built yet.
-  return false;
-}
+bool atlasMapLayer::rulesLevelDone() const { return rules && rules->isLevelComplete(); }
 
 void atlasMapLayer::askRulesCheckGameOver() {
-  // ShiftLogic::checkGameOver(): not built yet.
+  if (rules) rules->checkGameOver();
 }
 
 void atlasMapLayer::createContactListener() {
-  // new ContactListener, SetGameScene(scene), SetMapLayer(this), installed in the world: not
-  // built yet.
-  engine::log("atlasMapLayer: no contact listener yet; contacts are not classified");
+  contactListener = new ContactListener();
+  contactListener->SetGameScene(scene);
+  contactListener->SetMapLayer(this);
+  world->SetContactListener(contactListener);
 }
 
 void atlasMapLayer::destroyContactListener() {
-  // Deletes the contact listener (before the world) once it exists.
+  // Before the world: the listener lets go of the world as it goes.
+  delete contactListener;
   contactListener = nullptr;
 }
 
 void atlasMapLayer::clearFireballContacts() {
-  // Empties the contact listener's fireballContacts queue once it exists.
+  if (contactListener) contactListener->fireballContacts.clear();
 }
 
 void atlasMapLayer::createBottomCatchers() {

@@ -51,9 +51,11 @@ jclass loadClass(JNIEnv* env, const std::string& classPath) {
       if (c == '/') c = '.';
     }
     jstring name = env->NewStringUTF(dotted.c_str());
-    result = static_cast<jclass>(env->CallObjectMethod(loader, loadId, name));
-    if (clearException(env)) result = nullptr;
-    env->DeleteLocalRef(name);
+    if (loadId && name) {
+      result = static_cast<jclass>(env->CallObjectMethod(loader, loadId, name));
+      if (clearException(env)) result = nullptr;
+    }
+    if (name) env->DeleteLocalRef(name);
     env->DeleteLocalRef(loaderClass);
     env->DeleteLocalRef(loader);
   }

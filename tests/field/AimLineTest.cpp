@@ -1,5 +1,6 @@
 // The aim line while a finger is held above the launcher: its length under the top panel, the
 // dot mirrored at the wall, the fireball's line, and a line blocked at its first dot.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +77,10 @@ TEST_F(AimLineTest, ABubbleAtTheShootingPositionLeavesNoDot) {
   entry.y = static_cast<int>(rc.second);
   GameBubble* b = GameBubble::create(entry, field());
   b->initBody(field()->getWorld(), field()->groundBody, RowCol{entry.x, entry.y}, true, 2);
+  // It must not touch the launcher bubble, which would then settle next to it.
+  b2Filter apart = b->GetBody()->GetFixtureList()->GetFilterData();
+  apart.maskBits = static_cast<uint16>(~GameBubble::kCategoryBubble);
+  b->GetBody()->GetFixtureList()->SetFilterData(apart);
   field()->fieldLayer->addChild(b, atlasMapLayer::kFieldBubbleZ);
   field()->bubbleGrid[entry.x][entry.y] = b;
   b->setRowColIndex(entry.x, entry.y);

@@ -98,6 +98,11 @@ TEST_F(FrameLoopTest, AShotMoreThanFiftyPointsAboveTheScreenIsRemoved) {
   shot->retain();
   float top = engine::Director::instance().getVisibleSize().height;
   b2Body* body = shot->GetBody();
+  // A shot that got past the ceiling: it must not meet the ceiling bar on the way out (it would
+  // settle there).
+  b2Filter passes = body->GetFixtureList()->GetFilterData();
+  passes.maskBits = 0;
+  body->GetFixtureList()->SetFilterData(passes);
   body->SetLinearVelocity(b2Vec2(0.f, 0.f));
   body->SetTransform(b2Vec2(body->GetPosition().x, (top + 49.f) / 32.f), 0.f);
   ticks(1);

@@ -65,6 +65,19 @@ TEST_F(BoosterTest, ArmingPaysSwitchingRefundsAndAShotKeepsTheCounts) {
   EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(1), 2);
 }
 
+TEST_F(BoosterTest, ARealShotSpendsOneShotAndUsesTheArmedBooster) {
+  const int shots = hud()->getLaveBubbleNum();
+  tapSlot(1);
+  shootStraightUp();
+  EXPECT_EQ(hud()->getLaveBubbleNum(), shots - 1);
+  EXPECT_EQ(hud()->shotsLabel->getString(), std::to_string(shots - 1));
+  EXPECT_FALSE(hud()->skillArmed1);
+  EXPECT_EQ(soundCount("shoot"), 1);
+  ticks(240);
+  EXPECT_EQ(shown(1), "1");
+  EXPECT_EQ(UserData::sharedUserData()->GetXXSkillNum(0), 1);
+}
+
 TEST_F(BoosterTest, TappingAnArmedSlotAgainOnlyPlaysItsSound) {
   tapSlot(1);
   tapSlot(1);

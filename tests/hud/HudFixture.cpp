@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <box2d/box2d.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -80,8 +81,16 @@ void HudTest::SetUp() {
   underDataLayer::SharedDownDate()->initData();
   for (const std::string& file : GameBubbleData::armatureFilesToRegister())
     engine::ArmatureRegistry::instance().addArmatureFile(file);
-  for (const char* file : {"Skill/fireball/fireball.ExportJson", "Skill/zhadan/zhadan.ExportJson",
-                           "Skill/caiqiu/caiqiu.ExportJson"})
+  // The shared armatures the loading screen registers.
+  for (const char* file : {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson",
+                           "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
+                           "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",
+                           "Skill/fireball/fireball.ExportJson", "Skill/zhadan/zhadan.ExportJson",
+                           "Skill/caiqiu/caiqiu.ExportJson", "Skill/tube/tube.ExportJson",
+                           "Skill/tube1/tube1.ExportJson",
+                           "Skill/shandianEnd/shandianEnd.ExportJson",
+                           "Skill/glowEnd/glowEnd.ExportJson", "lightball/lightball.ExportJson",
+                           "coin/coin.ExportJson"})
     engine::ArmatureRegistry::instance().addArmatureFile(file);
 
   recording().effects.clear();
@@ -133,6 +142,13 @@ void HudTest::writeLevel(int level, int from, const LevelPatch& patch) {
       dir.file("content/Level/Level_" + std::to_string(level) + ".json"), out.GetString()));
 }
 
+void HudTest::useWideScreen() {
+  auto view = std::make_unique<engine::View>(engine::Size(800, 1280));
+  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedHeight);
+  engine::Director::instance().setView(std::move(view));
+  GlobalData::sharedGlobalData()->centerContent = true;
+}
+
 void HudTest::startLevel(int level) {
   UserData::sharedUserData()->setCurrentLevel(level);
   engine::Director::instance().runWithScene(BubbleGameScene::scene());
@@ -142,7 +158,8 @@ void HudTest::startLevel(int level) {
 bool HudTest::waitForLauncher(int maxFrames) {
   auto ready = [this] {
     atlasMapLayer* f = field();
-    return f && f->fieldReady && f->shotBubble && !f->launcherBusy;
+    return f && f->fieldReady && f->shotBubble && !f->launcherBusy &&
+           !f->shotBubble->getActionByTag(GameBubble::kScriptedMoveTag);
   };
   for (int i = 0; i < maxFrames && !ready(); ++i) ticks(1);
   return ready();
@@ -150,6 +167,15 @@ bool HudTest::waitForLauncher(int maxFrames) {
 
 void HudTest::ticks(int n) {
   for (int i = 0; i < n; ++i) engine::Director::instance().tick(1.f / 60.f);
+}
+
+void HudTest::shootStraightUp() {
+  b2Body* body = field()->shotBubble->GetBody();
+  const engine::Vec2 target(body->GetPosition().x * 32.f, field()->getReadyPos(1).y + 200.f);
+  engine::Director::instance().queueTouchBegan(0, target);
+  ticks(1);
+  engine::Director::instance().queueTouchEnded(0, target);
+  ticks(1);
 }
 
 void HudTest::setVideoReady(bool ready) { videoReady = ready; }

@@ -37,11 +37,15 @@ class HudTest : public ::testing::Test {
 
   /// Writes level `level` as the content's level `from` with `patch` applied.
   void writeLevel(int level, int from, const LevelPatch& patch);
+  /// A 800 x 1280 screen: the play area is the central 720-point strip between side bars.
+  void useWideScreen();
   /// Runs the match of `level` and its first frame.
   void startLevel(int level);
   /// Ticks until the launcher is ready to shoot (at most `maxFrames`).
   bool waitForLauncher(int maxFrames = 1200);
   void ticks(int n);
+  /// Presses 200 points above the launcher, straight over the shot, and lets go.
+  void shootStraightUp();
 
   /// The activity's answers to "is a video ready" and "is a gift advert there".
   void setVideoReady(bool ready);

@@ -208,7 +208,7 @@ TEST_F(ScoreAndGoalTest, BubbleGoalCountsWhenTheFlyerArrivesNotAtTheRemoval) {
   EXPECT_EQ(soundCount("collect"), 3);
   EXPECT_TRUE(h->game_win);
   EXPECT_TRUE(h->gameEnding);
-  EXPECT_EQ(countLogged("finale starts"), 1);
+  EXPECT_TRUE(field()->levelDone);  // the rules engine's finale took over
 }
 
 TEST_F(ScoreAndGoalTest, OtherBubblesDoNotCountForABubbleGoal) {

@@ -1,6 +1,7 @@
 // The aim line while the finger is down: dots every 50 points from the shooting position,
 // creeping along, ending below the top panel, mirrored once at a side wall, without a bounce
 // for a fireball, and ending short of the first bubble in the way.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -155,7 +156,11 @@ TEST_F(AimLineTest, AFireballsLineShowsNoBounceAndEndsADotBeforeTheBand) {
 TEST_F(AimLineTest, ABubbleAtTheShootingPositionLeavesNoDot) {
   startClearField();
   std::pair<float, float> cell = field()->GetByPosRowCol(ball().x, ball().y);
-  hang("r", RowCol{static_cast<int>(cell.first), static_cast<int>(cell.second)});
+  GameBubble* b = hang("r", RowCol{static_cast<int>(cell.first), static_cast<int>(cell.second)});
+  // It must not touch the launcher bubble, which would then settle next to it.
+  b2Filter apart = b->GetBody()->GetFixtureList()->GetFilterData();
+  apart.maskBits = static_cast<uint16>(~GameBubble::kCategoryBubble);
+  b->GetBody()->GetFixtureList()->SetFilterData(apart);
   press(engine::Vec2(ball().x, 900));
   EXPECT_TRUE(line()->getDrawing());
   EXPECT_EQ(shownDots(), std::vector<int>{});
