@@ -9,6 +9,12 @@
 #include "GameBubble.h"
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
+#include "GamePauseLayer.h"
+#include "LeadUi.h"
+#include "RateLayer.h"
+#include "RebornGetBubbles.h"
+#include "ResultGameLayer.h"
+#include "propsBuy.h"
 #include "GlobalData.h"
 #include "OpJni.h"
 #include "ShiftLogic.h"
@@ -1086,12 +1092,34 @@ engine::Layer* standIn(const char* name) {
 }
 }  // namespace
 
-engine::Layer* GameBubbleLayer::makeResultDialog() { return standIn(kResultDialogName); }
-engine::Layer* GameBubbleLayer::makeContinueOffer() { return standIn(kContinueOfferName); }
-engine::Layer* GameBubbleLayer::makeRatePrompt() { return standIn(kRatePromptName); }
-engine::Layer* GameBubbleLayer::makePauseDialog() { return standIn(kPauseDialogName); }
-engine::Layer* GameBubbleLayer::makeBuyDialog() { return standIn(kBuyDialogName); }
-engine::Layer* GameBubbleLayer::makeTutorialGuide() { return standIn(kGuideName); }
+// The dialogs keep the names above, by which the match's own checks find them. A dialog whose
+// layout cannot be loaded is not made (nullptr), and the HUD carries on without it.
+namespace {
+template <class Dialog>
+Dialog* named(Dialog* dialog, const char* name) {
+  if (dialog) dialog->setName(name);
+  return dialog;
+}
+}  // namespace
+
+engine::Layer* GameBubbleLayer::makeResultDialog() {
+  return named(ResultGameLayer::create(), kResultDialogName);
+}
+engine::Layer* GameBubbleLayer::makeContinueOffer() {
+  return named(RebornGetBubbles::create(), kContinueOfferName);
+}
+engine::Layer* GameBubbleLayer::makeRatePrompt() {
+  RateLayer* prompt = named(RateLayer::create(), kRatePromptName);
+  if (prompt) prompt->setGameScene(scene);
+  return prompt;
+}
+engine::Layer* GameBubbleLayer::makePauseDialog() {
+  GamePauseLayer* pause = named(GamePauseLayer::create(), kPauseDialogName);
+  if (pause) pause->GameLayerset(this);
+  return pause;
+}
+engine::Layer* GameBubbleLayer::makeBuyDialog() { return named(propsBuy::create(), kBuyDialogName); }
+engine::Layer* GameBubbleLayer::makeTutorialGuide() { return named(LeadUi::create(), kGuideName); }
 
 engine::Scene* GameBubbleLayer::makeLoadingScene() {
   engine::Scene* s = engine::Scene::create();
