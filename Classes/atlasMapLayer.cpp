@@ -253,14 +253,22 @@ bool atlasMapLayer::IsValidPos(int row, int col) {
   return col >= 0 && col < kCols - (row % 2);
 }
 
-void atlasMapLayer::GetAround(int row, int col, std::vector<RowCol>& out) {
-  if (!IsValidPos(row, col)) return;
+int atlasMapLayer::GetAround(int row, int col, RowCol (&out)[6]) {
+  if (!IsValidPos(row, col)) return 0;
   int c2 = (row % 2 == 0) ? col - 1 : col + 1;
   const RowCol candidates[] = {{row, col - 1}, {row, col + 1}, {row - 1, col},
                                {row + 1, col}, {row - 1, c2},  {row + 1, c2}};
+  int n = 0;
   for (const RowCol& c : candidates) {
-    if (IsValidPos(c.row, c.col)) out.push_back(c);
+    if (IsValidPos(c.row, c.col)) out[n++] = c;
   }
+  return n;
+}
+
+void atlasMapLayer::GetAround(int row, int col, std::vector<RowCol>& out) {
+  RowCol ring[6];
+  int n = GetAround(row, col, ring);
+  out.insert(out.end(), ring, ring + n);
 }
 
 engine::Vec2 atlasMapLayer::getPosByRowAndCol(int row, int col) const {
@@ -295,8 +303,7 @@ std::pair<float, float> atlasMapLayer::GetByPosRowCol(float x, float y,
 
 bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
   engine::Vec2 p(x, y);
-  // Kept between calls: the aim line asks up to 21 times a frame and must not allocate.
-  static thread_local std::vector<RowCol> ring;
+  RowCol ring[6];
   for (GameBubble* b : fieldBubbles) {
     if (!b || b->bubbleData.kind == 1 || !b->jointed) continue;
     engine::Node* display = displayOf(b);
@@ -304,10 +311,9 @@ bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
     at.y += scrollOffset;
     if (at.distance(p) < kFreeRadius) return false;
     if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
-      ring.clear();
-      GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
-      for (const RowCol& c : ring) {
-        if (getPosByRowAndCol(c.row, c.col).distance(p) < kFreeRadius) return false;
+      int n = GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
+      for (int i = 0; i < n; ++i) {
+        if (getPosByRowAndCol(ring[i].row, ring[i].col).distance(p) < kFreeRadius) return false;
       }
     }
   }

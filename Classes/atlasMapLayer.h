@@ -72,6 +72,8 @@ class atlasMapLayer : public engine::Layer {
   /// Appends the valid neighbours of a valid cell to `out`, in the order left, right, above,
   /// below, other above, other below. Nothing for an invalid cell; `out` is not cleared.
   static void GetAround(int row, int col, std::vector<RowCol>& out);
+  /// The same neighbours into a fixed array (no allocation); returns how many.
+  static int GetAround(int row, int col, RowCol (&out)[6]);
   /// The centre of a cell in this layer's coordinates, `scrollOffset` included.
   engine::Vec2 getPosByRowAndCol(int row, int col) const;
   /// The free cell whose centre is nearest to (x, y), as (row, col); on equal distance the
