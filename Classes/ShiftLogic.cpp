@@ -9,7 +9,9 @@
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
 #include "MoveLayerUtility.h"
+#include "ScroeMaoqiu.h"
 #include "atlasMapLayer.h"
+#include "bottomLayer.h"
 #include "shiftLayer.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -804,10 +806,21 @@ int ShiftLogic::hudShotsLeft() const {
 void ShiftLogic::hudReduceBubble(int n) {
   if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->reduceBubble(n);
 }
-void ShiftLogic::petsAddOrImprove() {}
-void ShiftLogic::petsTakeOneAway() {}
-void ShiftLogic::jarCaught(int) {}
-void ShiftLogic::petBounce(engine::Node*, GameBubble*) {}
+// The catchers stand only once the opening scroll has ended.
+void ShiftLogic::petsAddOrImprove() {
+  if (bottomLayer* catchers = mapLayer->getBottomLayer()) catchers->tianjiaMaoQiu();
+}
+void ShiftLogic::petsTakeOneAway() {
+  if (bottomLayer* catchers = mapLayer->getBottomLayer()) catchers->shanchuMaoQiu();
+}
+void ShiftLogic::jarCaught(int mouthTag) {
+  if (bottomLayer* catchers = mapLayer->getBottomLayer()) catchers->playTubeBall(mouthTag);
+}
+void ShiftLogic::petBounce(engine::Node* petHolder, GameBubble* bubble) {
+  // The holder sprite is the body's marker; the pet is its parent.
+  auto* pet = petHolder ? dynamic_cast<ScroeMaoqiu*>(petHolder->getParent()) : nullptr;
+  if (pet && bubble) pet->addScore(bubble);
+}
 int ShiftLogic::scrollLowestRow() const {
   shiftLayer* scroll = mapLayer->getShiftLayer();
   return scroll && scroll->mover ? scroll->mover->lowestRow : 0;

@@ -12,6 +12,7 @@
 #include "GameBubbleDown.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
+#include "bottomLayer.h"
 #include "planeData.h"
 #include "shiftLayer.h"
 #include "shootLineContainer.h"
@@ -782,8 +783,9 @@ void atlasMapLayer::clearFireballContacts() {
 }
 
 void atlasMapLayer::createBottomCatchers() {
-  // bottomLayer::create(this), kept in `catchers` and added: not built yet.
-  engine::log("atlasMapLayer: no bottom catchers yet");
+  if (catchers) return;  // built once per match
+  catchers = bottomLayer::create(this);
+  if (catchers) addChild(catchers);
 }
 
 void atlasMapLayer::createAimLine() {

@@ -117,7 +117,8 @@ TEST_F(FieldScrollTest, TheOpeningRaisesADeepFieldWithoutBodiesUntilItsBottomIsI
   EXPECT_GE(lowestY(), scroll()->lowLimit);
   EXPECT_FALSE(scroll()->scrolling);
   EXPECT_FLOAT_EQ(scroll()->scrollSpeed, 0.1f);
-  EXPECT_EQ(staticBodies(), 1) << "the walls come with the end of the opening";
+  // The walls and the five jars (mouth and rim each) come with the end of the opening.
+  EXPECT_EQ(staticBodies(), 1 + 2 * 5) << "the walls and jars come with the end of the opening";
   for (GameBubble* b : field()->fieldBubbles) {
     if (b->display) {
       EXPECT_NE(b->GetBody(), nullptr) << "row " << b->getRowIndex();
@@ -149,7 +150,7 @@ TEST_F(FieldScrollTest, AFieldAlreadyInTheBandEndsItsOpeningInTheFirstFrame) {
   EXPECT_TRUE(scroll()->introDone);
   EXPECT_FALSE(scroll()->scrolling);
   EXPECT_FLOAT_EQ(field()->scrollOffset, 0.f);
-  EXPECT_EQ(staticBodies(), 1);
+  EXPECT_EQ(staticBodies(), 1 + 2 * 5);
 }
 
 TEST_F(FieldScrollTest, AShallowFieldComesDownOnlyToJustBelowTheTopPanel) {

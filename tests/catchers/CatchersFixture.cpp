@@ -1,0 +1,243 @@
+#include "CatchersFixture.h"
+
+#include <box2d/box2d.h>
+#include <stdlib.h>
+
+#include <memory>
+
+#include "BubbleGameScene.h"
+#include "DataSingletons.h"
+#include "GameBubble.h"
+#include "GameBubbleData.h"
+#include "GameBubbleLayer.h"
+#include "GlobalData.h"
+#include "ScroeMaoqiu.h"
+#include "SoundControl.h"
+#include "UpData.h"
+#include "UserData.h"
+#include "atlasMapLayer.h"
+#include "bottomLayer.h"
+#include "underDataLayer.h"
+#include "engine/anim/ArmatureRegistry.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/physics/Box2DAdapter.h"
+#include "engine/physics/ShapeCache.h"
+#include "engine/platform/NativeRegistry.h"
+#include "engine/services/Clock.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/services/SettingsStore.h"
+
+namespace catcherstest {
+
+namespace {
+
+class RecordingAudio : public engine::SilentAudioEngine {
+ public:
+  unsigned playEffect(const std::string& path, bool) override {
+    effects.push_back(path);
+    return static_cast<unsigned>(effects.size());
+  }
+  std::vector<std::string> effects;
+};
+
+RecordingAudio& recording() {
+  static RecordingAudio audio;
+  return audio;
+}
+
+// The armatures the loading screen registers for a match, beside the catalogues' own.
+const char* const kMatchArmatures[] = {
+    "MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
+    "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",   "Skill/fireball/fireball.ExportJson",
+    "Skill/zhadan/zhadan.ExportJson",            "Skill/caiqiu/caiqiu.ExportJson",
+    "Skill/tube/tube.ExportJson",                "Skill/tube1/tube1.ExportJson",
+    "Skill/shandianEnd/shandianEnd.ExportJson",  "Skill/glowEnd/glowEnd.ExportJson",
+    "lightball/lightball.ExportJson",            "coin/coin.ExportJson"};
+
+std::string levelJson(const std::vector<LEVELDATA>& bubbles, int shots) {
+  std::string list;
+  for (const LEVELDATA& b : bubbles) {
+    if (!list.empty()) list += ",";
+    list += "{\"key\":\"" + b.key + "\",\"x\":" + std::to_string(b.x) +
+            ",\"y\":" + std::to_string(b.y) + ",\"T\":0,\"I\":0,\"C\":0,\"F\":\"N\"}";
+  }
+  return "{\"ObjChance\":[{\"Key\":\"r\",\"P\":50},{\"Key\":\"b\",\"P\":50}],\"bubble\":[" + list +
+         "],\"sub\":[],\"tile\":[],\"Star\":{\"star1\":100,\"star2\":200,\"star3\":300},"
+         "\"LevelType\":{\"Type\":1,\"Number\":999,\"Key\":\"r\"},\"BallNumber\":" +
+         std::to_string(shots) + "}";
+}
+
+}  // namespace
+
+LEVELDATA bubbleAt(const std::string& key, int row, int col) {
+  LEVELDATA entry;
+  entry.key = key;
+  entry.x = row;
+  entry.y = col;
+  return entry;
+}
+
+void CatchersTest::SetUp() {
+  destroyDataSingletons(nullptr);
+  engine::Director::instance().reset();
+  engine::NotificationCenter::instance().clear();
+  engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+  engine::setClockSource([t = int64_t{0}]() mutable { return t += 100; });
+  engine::FileUtils::instance().setSearchPaths({dir.file("content"), testsupport::contentDir()});
+  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
+  engine::AudioEngine::shutdown();
+  engine::clearContentMisses();
+
+  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
+  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+  engine::Director::instance().setView(std::move(view));
+  GlobalData* global = GlobalData::sharedGlobalData();
+  global->designWidth = 720.f;
+  global->centerContent = false;
+
+  GameBubbleData::SharedBubbleDate()->initData();
+  UpData::SharedUpDate()->initData();
+  underDataLayer::SharedDownDate()->initData();
+  GameBubbleData::registerArmatureFiles();
+  for (const char* file : kMatchArmatures) engine::ArmatureRegistry::instance().addArmatureFile(file);
+
+  recording().effects.clear();
+  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
+  engine::NativeRegistry::instance().clear();
+  srand48(7);
+}
+
+void CatchersTest::TearDown() {
+  EXPECT_EQ(contentMisses(), "");
+  engine::Director::instance().reset();
+  engine::ReleasePool::instance().drain();
+  engine::NativeRegistry::instance().clear();
+  engine::ShapeCache::instance().removeAllShapes();
+  engine::ArmatureRegistry::instance().removeAll();
+  destroyDataSingletons(nullptr);
+  engine::SettingsStore::instance().close();
+  engine::FileUtils::instance().setSearchPaths({});
+  engine::AudioEngine::shutdown();
+  engine::setClockSource(nullptr);
+  engine::setLogSink(nullptr);
+}
+
+void CatchersTest::writeLevel(int level, const std::vector<LEVELDATA>& bubbles, int shots) {
+  ASSERT_TRUE(testsupport::writeFile(
+      dir.file("content/Level/Level_" + std::to_string(level) + ".json"), levelJson(bubbles, shots)));
+}
+
+void CatchersTest::startLevel(int level) {
+  UserData::sharedUserData()->setCurrentLevel(level);
+  engine::Director::instance().runWithScene(BubbleGameScene::scene());
+  ticks(1);
+  ASSERT_TRUE(waitIdle(1200));
+}
+
+bool CatchersTest::waitIdle(int maxFrames) {
+  return tickUntil(
+      [this] {
+        atlasMapLayer* f = field();
+        return f && catchers() && f->fieldReady && f->shotBubble && !f->launcherBusy &&
+               !f->shotBubble->getActionByTag(GameBubble::kScriptedMoveTag) && !f->IsMoving();
+      },
+      maxFrames);
+}
+
+GameBubble* CatchersTest::shootStraightUp() {
+  GameBubble* shot = field()->shotBubble;
+  b2Body* body = shot->GetBody();
+  const engine::Vec2 target(body->GetPosition().x * 32.f, field()->getReadyPos(1).y + 300.f);
+  engine::Director::instance().queueTouchBegan(0, target);
+  ticks(1);
+  engine::Director::instance().queueTouchEnded(0, target);
+  ticks(1);
+  return shot;
+}
+
+void CatchersTest::ticks(int n) {
+  for (int i = 0; i < n; ++i) engine::Director::instance().tick(1.f / 60.f);
+}
+
+GameBubbleLayer* CatchersTest::hud() const {
+  engine::Scene* s = engine::Director::instance().getRunningScene();
+  auto* game =
+      s ? dynamic_cast<BubbleGameScene*>(s->getChildByTag(BubbleGameScene::kTag)) : nullptr;
+  return game ? game->hudLayer : nullptr;
+}
+
+atlasMapLayer* CatchersTest::field() const { return hud() ? hud()->playfield : nullptr; }
+
+bottomLayer* CatchersTest::catchers() const {
+  return field() ? field()->getBottomLayer() : nullptr;
+}
+
+int CatchersTest::score() const { return hud() ? hud()->score : -1; }
+
+GameBubble* CatchersTest::dropBubble(const std::string& key, const engine::Vec2& at) {
+  atlasMapLayer* f = field();
+  GameBubble* bubble =
+      GameBubble::create(GameBubbleData::SharedBubbleDate()->GetBubbleDateByKey(key), f);
+  bubble->initBody(f->getWorld(), f->launcherAnchor, RowCol{-1, -1}, true, 1);
+  f->addChild(bubble, atlasMapLayer::kFieldBubbleZ);
+  bubble->removeJoint();
+  bubble->fallBubble();
+  b2Body* body = bubble->GetBody();
+  body->SetTransform(b2Vec2(at.x / 32.f, at.y / 32.f), 0.f);
+  body->SetLinearVelocity(b2Vec2(0.f, 0.f));
+  body->SetAngularVelocity(0.f);
+  return bubble;
+}
+
+bool CatchersTest::inWorld(const GameBubble* bubble) const {
+  for (b2Body* b = field()->getWorld()->GetBodyList(); b; b = b->GetNext()) {
+    engine::Node* node = engine::bodyNode(b);
+    if (node && node->getTag() == GameBubble::kDisplayTag && node->getParent() == bubble)
+      return true;
+  }
+  return false;
+}
+
+void CatchersTest::fillPets(int level) {
+  bottomLayer* c = catchers();
+  while (c->petCount() < bottomLayer::kPetSlots) c->tianjiaMaoQiu();
+  for (int slot = 0; slot < bottomLayer::kPetSlots; ++slot) {
+    ScroeMaoqiu* pet = c->getMaoQiu(slot);
+    while (pet->getlevel() < level) pet->LevelUp();
+  }
+}
+
+std::vector<int> CatchersTest::petLevels() const {
+  std::vector<int> levels;
+  for (int slot = 0; slot < bottomLayer::kPetSlots; ++slot) {
+    ScroeMaoqiu* pet = catchers()->getMaoQiu(slot);
+    levels.push_back(pet ? pet->getlevel() : 0);
+  }
+  return levels;
+}
+
+int CatchersTest::soundCount(const std::string& name) const {
+  const std::string path = "sound/" + name + ".mp3";
+  int n = 0;
+  for (const std::string& p : recording().effects) n += p == path ? 1 : 0;
+  return n;
+}
+
+int CatchersTest::effectCount() const { return static_cast<int>(recording().effects.size()); }
+
+void CatchersTest::clearSounds() { recording().effects.clear(); }
+
+std::string CatchersTest::contentMisses() const {
+  std::string out;
+  for (const engine::ContentMiss& m : engine::contentMisses()) out += m.kind + " " + m.name + "\n";
+  return out;
+}
+
+}  // namespace catcherstest
