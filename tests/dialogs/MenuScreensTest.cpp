@@ -157,6 +157,7 @@ TEST_F(DialogTest, ACoinRewardOnTheMenuCreditsFiftyAndShowsThem) {
   for (engine::Node* c : scene()->getChildren())
     if (auto* r = dynamic_cast<getFreeCoinLayer*>(c)) reward = r;
   ASSERT_NE(reward, nullptr);
+  engine::RefPtr<getFreeCoinLayer> keep(reward);  // to see it leave
   EXPECT_EQ(reward->getZOrder(), getFreeCoinLayer::kZOrder);
   tickSeconds(0.4f);
   EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 100);
