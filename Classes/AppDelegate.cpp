@@ -1,32 +1,16 @@
 #include "AppDelegate.h"
 
-#include "BubbleGameScene.h"
 #include "DataSingletons.h"
-#include "GameBubbleData.h"
 #include "GlobalData.h"
 #include "OpJni.h"
 #include "SoundControl.h"
-#include "UpData.h"
-#include "underDataLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
+#include "majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/physics/ShapeCache.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
-
-namespace {
-// Armatures every screen may need, beside those the catalogues name.
-const char* const kSharedArmatureFiles[] = {
-    "MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-    "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",   "Skill/fireball/fireball.ExportJson",
-    "Skill/zhadan/zhadan.ExportJson",             "Skill/caiqiu/caiqiu.ExportJson",
-    "Skill/tube/tube.ExportJson",                 "Skill/tube1/tube1.ExportJson",
-    "Skill/shandianEnd/shandianEnd.ExportJson",   "Skill/glowEnd/glowEnd.ExportJson",
-    "lightball/lightball.ExportJson",             "coin/coin.ExportJson",
-};
-}  // namespace
 
 AppDelegate::~AppDelegate() {
   // The shape cache lives as long as the process; here it is emptied in its turn.
@@ -80,16 +64,8 @@ void AppDelegate::seedVolumesOnFirstLaunch() {
 }
 
 void AppDelegate::runFirstScene() {
-  // The menu scene (with its loading screen) opens the game once it is built; until then the
-  // catalogues and armatures are loaded here and the current level's match is the first scene.
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    armatures.addArmatureFile(file);
-  for (const char* file : kSharedArmatureFiles) armatures.addArmatureFile(file);
-  engine::Director::instance().runWithScene(BubbleGameScene::scene());
+  // The menu scene loads the catalogues and armatures behind its loading screen.
+  engine::Director::instance().runWithScene(majorScene::scene(majorScene::kModeWelcome));
 }
 
 void AppDelegate::applicationDidEnterBackground() {

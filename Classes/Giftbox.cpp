@@ -5,6 +5,7 @@
 
 #include "DialogKit.h"
 #include "GlobalData.h"
+#include "LoadLevelLayer.h"
 #include "OpJni.h"
 #include "UserData.h"
 #include "engine/anim/Armature.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Log.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/WidgetLayer.h"
@@ -219,7 +219,4 @@ void Giftbox::playLevel() {
 }
 
 // The loading screen that leads into the match of the current level.
-engine::Scene* Giftbox::makeLoadingScene() {
-  engine::log("Giftbox: the loading screen is not built yet; the level does not start");
-  return nullptr;
-}
+engine::Scene* Giftbox::makeLoadingScene() { return LoadLevelLayer::scene(); }

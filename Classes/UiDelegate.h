@@ -1,6 +1,7 @@
 #pragma once
-// How a screen reports to the menu scene that it has finished: the code says which screen (or
-// which of its buttons) it was.
+// How a screen or dialog reports to its owner that it has finished: it calls removeThisNode
+// with a code (usually the tag of the button that ended it) instead of removing itself. A
+// screen with no delegate removes itself from its parent.
 
 namespace engine {
 class Node;
@@ -8,7 +9,7 @@ class Node;
 
 class UiDelegate {
  public:
-  virtual ~UiDelegate() = default;
-  /// `node` has finished with `code`; the delegate takes it off the screen.
+  virtual ~UiDelegate();
+  /// `node` is the reporting screen; the owner decides whether and how it goes away.
   virtual void removeThisNode(int code, engine::Node* node) = 0;
 };

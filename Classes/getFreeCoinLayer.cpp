@@ -8,6 +8,7 @@
 #include "GlobalData.h"
 #include "OpJni.h"
 #include "RebornGetBubbles.h"
+#include "ScrollLevelLayer.h"
 #include "videoFreeCoinsLayer.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/anim/Armature.h"
@@ -66,7 +67,8 @@ void getFreeCoinLayer::credit(int reward) {
     return;
   }
   g->AddUserGold(reward);
-  // The level map shows no coin count of its own yet; the free-coins offer may change its button.
+  if (auto* map = dynamic_cast<ScrollLevelLayer*>(menu->getChildByTag(ScrollLevelLayer::kTag)))
+    map->shuaxinLayer(nullptr);
   if (auto* offer = dynamic_cast<videoFreeCoinsLayer*>(menu->getChildByTag(kFreeCoinsOfferTag)))
     offer->refreshShow();
 }

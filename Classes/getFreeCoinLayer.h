@@ -18,7 +18,6 @@ class getFreeCoinLayer : public engine::Layer {
   static constexpr const char* kCoinsPicture = "UI/coins_reward/coins.png";
   static constexpr const char* kDigitFont = "UI/coins_reward/coins_font.png";
   static constexpr int kMenuLayerTag = 42;
-  static constexpr int kLevelMapTag = 40;
   static constexpr int kFreeCoinsOfferTag = 35;
 
   static getFreeCoinLayer* create();

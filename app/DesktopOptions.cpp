@@ -30,6 +30,8 @@ const char* kHelp =
     "  --headless          draw nothing at all (fastest; no screenshots)\n"
     "  --frames N          stop after N frames (off-screen and headless default: 60)\n"
     "  --screenshot FILE   save the last frame as PNG (implies --offscreen)\n"
+    "  --script FILE       touches, back key and screenshots by frame number\n"
+    "                      (lines \"FRAME tap X Y\", \"FRAME back\", \"FRAME screenshot F\")\n"
     "  --profile DIR       keep the settings store in DIR\n"
     "                      (default $XDG_DATA_HOME/bubblejar, i.e. ~/.local/share/bubblejar)\n"
     "  --fresh-profile     start from an empty settings store in a temporary folder\n"
@@ -107,6 +109,8 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       o.frames = int(n);
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) return ParseResult::Error;
+    } else if (arg == "--script") {
+      if (!value(o.script)) return ParseResult::Error;
     } else if (arg == "--profile") {
       if (!value(o.profileDir)) return ParseResult::Error;
     } else if (arg == "--fresh-profile") {

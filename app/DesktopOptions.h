@@ -13,6 +13,8 @@ struct DesktopOptions {
   engine::Size frameSize{720, 1280};
   int frames = 0;
   std::string screenshot;
+  /// Input by frame number (DesktopScript); "" for none.
+  std::string script;
   /// Content folders, searched in the order given.
   std::vector<std::string> contentDirs;
   /// Folder of the settings store; "" = the default profile folder.

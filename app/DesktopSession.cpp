@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "DesktopScript.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
@@ -58,7 +59,22 @@ int DesktopSession::run(engine::Application& app) {
   run.screenshot = options_.screenshot;
   run.silent = options_.silent;
   std::string error;
+  DesktopScript script;
+  if (!options_.script.empty()) {
+    if (!script.load(options_.script, error)) {
+      std::fprintf(stderr, "bubblejar: %s\n", error.c_str());
+      return 2;
+    }
+    // Unattended runs last until the script is played out, unless told otherwise.
+    if (run.frames <= 0 && run.backend != engine::Backend::Window) run.frames = script.length() + 1;
+    run.beforeFrame = [&script](int frame) { script.runFrame(frame); };
+  }
   int status = engine::run(app, run, error);
+  if (status == engine::kRunOk && script.failedScreenshots() > 0) {
+    std::fprintf(stderr, "bubblejar: %d screenshot(s) of the script could not be saved\n",
+                 script.failedScreenshots());
+    return 2;
+  }
   if (status == engine::kRunNoDisplay) {
     std::fprintf(stderr,
                  "bubblejar: no display available (%s); run with --offscreen (or --headless) "

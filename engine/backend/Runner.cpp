@@ -125,7 +125,8 @@ class WindowEvents {
   bool background_ = false;
 };
 
-void runWindowFrames(Application& app, WindowRenderer& window, int frames) {
+void runWindowFrames(Application& app, WindowRenderer& window, int frames,
+                     const std::function<void(int)>& beforeFrame) {
   Director& d = Director::instance();
   WindowEvents events(app, window);
   Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -143,15 +144,18 @@ void runWindowFrames(Application& app, WindowRenderer& window, int frames) {
       elapsed = double(now - last) / double(frequency);
     }
     last = now;
+    if (beforeFrame) beforeFrame(n);
     d.tick(clampFrameDelta(elapsed));
     if (events.inBackground()) SDL_Delay(50);
   }
 }
 
-void runFixedFrames(SdlRenderer* sdlRenderer, int frames) {
+void runFixedFrames(SdlRenderer* sdlRenderer, int frames,
+                    const std::function<void(int)>& beforeFrame) {
   Director& d = Director::instance();
   for (int n = 0; n < frames; ++n) {
     if (sdlRenderer) sdlRenderer->setDesignSize(d.getWinSize());
+    if (beforeFrame) beforeFrame(n);
     d.tick(kFixedDelta);
   }
 }
@@ -191,9 +195,10 @@ int run(Application& app, const RunOptions& options, std::string& error) {
     error = "the application declined to start";
     status = kRunFailed;
   } else if (window) {
-    runWindowFrames(app, *window, options.frames);
+    runWindowFrames(app, *window, options.frames, options.beforeFrame);
   } else {
-    runFixedFrames(sdlRenderer, options.frames > 0 ? options.frames : kDefaultHeadlessFrames);
+    runFixedFrames(sdlRenderer, options.frames > 0 ? options.frames : kDefaultHeadlessFrames,
+                   options.beforeFrame);
   }
 
   if (status == kRunOk && !options.screenshot.empty()) {

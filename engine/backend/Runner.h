@@ -2,6 +2,7 @@
 // Runs an engine::Application on the desktop: makes the view and the renderer, launches the
 // application, and runs frames until the window closes or the frame budget is spent.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Types.h"
@@ -30,6 +31,9 @@ struct RunOptions {
   std::string title = "bubblejar";
   /// No sound even with a window (off-screen and null runs are always silent).
   bool silent = false;
+  /// Called before each frame with its number (from 0): may queue input for the frame or save
+  /// a screenshot of the frame before (Director::getRenderer()).
+  std::function<void(int frame)> beforeFrame;
 };
 
 /// Exit statuses of run().

@@ -128,9 +128,14 @@ bool UiActionPlayer::playAction(const std::string& file, const std::string& name
 bool UiActionPlayer::playAction(Widget* root, const std::string& name,
                                 std::function<void()> onEnd) {
   const std::string file = root ? root->getLayoutFile() : std::string();
+  return playAction(root, file, name, std::move(onEnd));
+}
+
+bool UiActionPlayer::playAction(Widget* root, const std::string& file, const std::string& name,
+                                std::function<void()> onEnd) {
   const LayoutData* layout = file.empty() ? nullptr : LayoutReader::instance().layoutData(file);
   const UiActionData* data = layout ? layout->findAction(name) : nullptr;
-  if (!data) {
+  if (!data || !root) {
     reportContentMiss("ui action", file + "/" + name);
     return false;
   }

@@ -26,6 +26,10 @@ class UiActionPlayer {
                   std::function<void()> onEnd = nullptr);
   /// The same on a given tree (its root must come from a layout file).
   bool playAction(Widget* root, const std::string& name, std::function<void()> onEnd = nullptr);
+  /// Plays action `name` of layout file `file` on a given tree that holds the widgets the
+  /// action names (an action file made for a layout loaded from another file).
+  bool playAction(Widget* root, const std::string& file, const std::string& name,
+                  std::function<void()> onEnd);
   /// Stops the action where it is; its end call-back does not run.
   void stopAction(const std::string& file, const std::string& name);
   bool isPlaying(const std::string& file, const std::string& name) const;

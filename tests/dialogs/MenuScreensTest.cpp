@@ -10,6 +10,7 @@
 #include "Giftbox.h"
 #include "GlobalData.h"
 #include "LeadUi.h"
+#include "LoadLevelLayer.h"
 #include "OpJni.h"
 #include "RateLayer.h"
 #include "RebornGetBubbles.h"
@@ -120,6 +121,18 @@ TEST_F(GiftboxTest, ClosingBeforeOpeningLeavesNoGift) {
   EXPECT_EQ(scene()->getChildByTag(Giftbox::kTag), nullptr);
   EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0);
   EXPECT_EQ(calls("giftAd"), 0);
+}
+
+TEST_F(GiftboxTest, PlayLeadsThroughTheLoadingScreen) {
+  Giftbox* box = openGiftbox();
+  tap(chestPoint(box));
+  const int gift = GlobalData::sharedGlobalData()->getGiftBubbleNum();
+  tapWidget(widgetIn(box, "btn_ADplay"));
+  ticks(1);
+  bool loading = false;
+  for (engine::Node* c : scene()->getChildren()) loading |= dynamic_cast<LoadLevelLayer*>(c) != nullptr;
+  EXPECT_TRUE(loading);
+  EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftBubbleNum(), gift);
 }
 
 // Counts the touches that reach the map below the gift box.

@@ -96,6 +96,8 @@ TEST_F(StartUpTest, DestroyingTheApplicationEmptiesTheDataObjects) {
     app.applicationDidFinishLaunching();
     engine::Director::instance().tick(1.f / 60.f);
     engine::Director::instance().reset();
+    // The first scene is the menu; a match would have loaded the shapes.
+    ASSERT_TRUE(engine::ShapeCache::instance().addShapesWithFile("box2d/bubble.plist"));
     EXPECT_GT(engine::ShapeCache::instance().shapeCount(), 0);
   }
   EXPECT_FALSE(GlobalData::hasInstance());

@@ -1,0 +1,81 @@
+#include "LoadLevelLayer.h"
+
+#include "BubbleGameScene.h"
+#include "GlobalData.h"
+#include "LoadingBackdrop.h"
+#include "OpJni.h"
+#include "majorScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/services/Log.h"
+
+namespace {
+const char* const kTickKey = "LoadLevelLayer.callVideo";
+}
+
+LoadLevelLayer* LoadLevelLayer::create() {
+  LoadLevelLayer* layer = new LoadLevelLayer();
+  layer->autorelease();
+  layer->init();
+  return layer;
+}
+
+LoadLevelLayer::~LoadLevelLayer() {
+  if (menu) menu->release();
+}
+
+engine::Scene* LoadLevelLayer::scene() {
+  engine::Scene* s = engine::Scene::create();
+  s->addChild(create());
+  return s;
+}
+
+bool LoadLevelLayer::init() {
+  menu = engine::Menu::create();
+  menu->retain();  // added to the background when the screen enters
+  menu->setPosition(0.f, 0.f);
+  setKeypadEnabled(true);
+  // A layer stands by its bottom-left corner: at the visible origin it covers the visible area.
+  setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  setPosition(engine::Director::instance().getVisibleOrigin());
+  registerTargetedTouches(kTouchPriority, true);
+  return true;
+}
+
+bool LoadLevelLayer::onTouchBegan(engine::Touch*) { return true; }
+
+void LoadLevelLayer::keyBackClicked() { engine::log("LoadLevelLayer: back key ignored"); }
+
+void LoadLevelLayer::onEnter() {
+  engine::Layer::onEnter();
+  engine::log("showNativeAdByUp");
+  OpJni::showNativeAdByUp();
+  if (menu) {
+    addChild(LoadingBackdrop::create(engine::Director::instance().getVisibleSize(), menu));
+    menu->release();
+    menu = nullptr;
+  }
+  loadNum = 0;
+  schedule([this](float dt) { callVideo(dt); }, kTickInterval, kTickKey);
+}
+
+void LoadLevelLayer::callVideo(float) {
+  engine::log("callVideo:%d", loadNum);
+  ++loadNum;
+  if (loadNum == kTicks) leave();
+}
+
+void LoadLevelLayer::leave() {
+  unschedule(kTickKey);
+  engine::TouchDispatcher::instance().removeDelegate(this);
+  removeFromParent();
+  GlobalData* g = GlobalData::sharedGlobalData();
+  engine::Scene* next = g->getGiftOrGame() ? majorScene::scene(majorScene::kModeLevelMap)
+                                           : BubbleGameScene::scene();
+  engine::Director::instance().replaceScene(next);
+  g->setGiftOrGame(false);
+  OpJni::hiddenNativeAd();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The loading screen between the level map and a match (both ways): about two seconds of a
+// turning spinner while a native advert is up, then the match of the current level or, when
+// the gift-or-game flag is set, the menu scene on the level map. It takes every touch and
+// ignores the back key meanwhile.
+
+#include "engine/core/Layer.h"
+
+namespace engine {
+class Menu;
+class Scene;
+}  // namespace engine
+
+class LoadLevelLayer : public engine::Layer {
+ public:
+  /// Ticks of 0.1 s before the screen leaves.
+  static constexpr int kTicks = 20;
+  static constexpr float kTickInterval = 0.1f;
+  /// Touch priority at which the screen takes every touch.
+  static constexpr int kTouchPriority = -128;
+
+  /// The layer, autoreleased.
+  static LoadLevelLayer* create();
+  /// A new scene holding only a new loading screen (what callers replace the running scene by).
+  static engine::Scene* scene();
+
+  int getLoadNum() const { return loadNum; }
+  void setLoadNum(int n) { loadNum = n; }
+  /// One tick; the 20th leaves for the next scene.
+  void callVideo(float dt);
+
+  bool onTouchBegan(engine::Touch* touch) override;
+  void keyBackClicked() override;
+  void onEnter() override;
+
+ protected:
+  LoadLevelLayer() = default;
+  ~LoadLevelLayer() override;
+  bool init();
+
+ private:
+  void leave();
+  engine::Menu* menu = nullptr;
+  int loadNum = 0;
+};

@@ -1,0 +1,3 @@
+#include "UiDelegate.h"
+
+UiDelegate::~UiDelegate() = default;

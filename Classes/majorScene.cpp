@@ -1,0 +1,164 @@
+#include "majorScene.h"
+
+#include "GameBubbleData.h"
+#include "LoadingBackdrop.h"
+#include "MenuDialogs.h"
+#include "OpJni.h"
+#include "ScrollLevelLayer.h"
+#include "SoundControl.h"
+#include "UpData.h"
+#include "Welcome.h"
+#include "underDataLayer.h"
+#include "engine/anim/ArmatureRegistry.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/services/TextureCache.h"
+#include "engine/ui/LayoutReader.h"
+
+namespace {
+const char* const kLoadKey = "majorScene.loadJson";
+const char* const kFinishedKey = "majorScene.loadFinishedCall";
+constexpr float kLoadDelay = 0.2f;
+constexpr float kFinishedInterval = 0.1f;
+}  // namespace
+
+const char* const majorScene::kSharedArmatureFiles[] = {
+    "MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
+    "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",   "Skill/fireball/fireball.ExportJson",
+    "Skill/zhadan/zhadan.ExportJson",             "Skill/caiqiu/caiqiu.ExportJson",
+    "Skill/tube/tube.ExportJson",                 "Skill/tube1/tube1.ExportJson",
+    "Skill/shandianEnd/shandianEnd.ExportJson",   "Skill/glowEnd/glowEnd.ExportJson",
+    "lightball/lightball.ExportJson",             "coin/coin.ExportJson",
+};
+const int majorScene::kSharedArmatureFileCount =
+    int(sizeof kSharedArmatureFiles / sizeof kSharedArmatureFiles[0]);
+
+engine::Scene* majorScene::scene(int mode) {
+  engine::Scene* s = engine::Scene::create();
+  s->addChild(create(mode));
+  return s;
+}
+
+majorScene* majorScene::create(int mode) {
+  majorScene* layer = new majorScene();
+  layer->autorelease();
+  layer->init(mode);
+  return layer;
+}
+
+bool majorScene::init(int mode) {
+  startMode = mode;
+  welcomeLayer = nullptr;
+  levelLayer = nullptr;
+  freeCoinsLayer = nullptr;
+  loaded = false;
+  engine::Sprite* loading = LoadingBackdrop::create(engine::Director::instance().getWinSize());
+  addChild(loading, 0, kLoadingTag);
+  setKeypadEnabled(true);
+  setTag(kTag);
+  schedule([this](float dt) { loadFinishedCall(dt); }, kFinishedInterval, kFinishedKey);
+  scheduleOnce([this](float dt) { loadJson(dt); }, kLoadDelay, kLoadKey);
+  return true;
+}
+
+void majorScene::loadJson(float) { doLoadJson(); }
+
+void majorScene::doLoadJson() {
+  GameBubbleData::SharedBubbleDate()->initData();
+  UpData::SharedUpDate()->initData();
+  underDataLayer::SharedDownDate()->initData();
+  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
+  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
+    armatures.addArmatureFile(file);
+  for (const char* file : kSharedArmatureFiles) armatures.addArmatureFile(file);
+  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+  loaded = true;
+}
+
+void majorScene::loadFinishedCall(float) {
+  if (!loaded) return;
+  unscheduleAllCallbacks();
+  removeChildByTag(kLoadingTag);
+  initCurrentUi(startMode);
+}
+
+void majorScene::initCurrentUi(int mode) {
+  if (mode == kModeWelcome) {
+    showWelcome();
+  } else if (mode == kModeLevelMap) {
+    showLevelMap();
+  }
+}
+
+void majorScene::showWelcome() {
+  welcomeLayer = Welcome::create();
+  if (!welcomeLayer) return;
+  welcomeLayer->setDelegate(this);
+  addChild(welcomeLayer);
+}
+
+void majorScene::showLevelMap() {
+  levelLayer = ScrollLevelLayer::create();
+  levelLayer->setDelegate(this);
+  levelLayer->setMainScene(this);
+  addChild(levelLayer);
+}
+
+void majorScene::removeThisNode(int code, engine::Node* node) {
+  switch (code) {
+    case Welcome::kPlayTag:
+      OpJni::hiddenIcon();
+      if (welcomeLayer) welcomeLayer->removeFromParent();
+      welcomeLayer = nullptr;
+      showLevelMap();
+      break;
+    case ScrollLevelLayer::kBackTag:
+      if (node) node->removeFromParent();
+      levelLayer = nullptr;
+      showWelcome();
+      break;
+    case ScrollLevelLayer::kCoinsTag:
+      if (freeCoinsLayer) break;  // one offer at a time
+      freeCoinsLayer = MenuDialogs::createFreeCoinsOffer(this);
+      if (freeCoinsLayer) addChild(freeCoinsLayer, kFreeCoinsZOrder);
+      break;
+    case ScrollLevelLayer::kFreeCoinsTag:
+      OpJni::callVideoPlay();
+      break;
+    case kFreeCoinsClosedCode:
+      freeCoinsLayer = nullptr;
+      if (node) node->removeFromParent();
+      break;
+    default:
+      break;
+  }
+}
+
+void majorScene::keyBackClicked() {
+  SoundControl::sharedSoundControl()->playEffect("btn");
+  engine::Scene* running = engine::Director::instance().getRunningScene();
+  if (engine::Node* gift = running ? running->getChildByTag(MenuDialogs::kGiftBoxTag) : nullptr) {
+    MenuDialogs::closeGiftBox(gift);
+    return;
+  }
+  if (welcomeLayer) {
+    if (!freeCoinsLayer) OpJni::callOnBackPressed();
+    return;
+  }
+  if (levelLayer && !freeCoinsLayer) {
+    levelLayer->removeFromParent();
+    levelLayer = nullptr;
+    if (!welcomeLayer) {
+      // Whatever else the map had opened goes with it (never this layer itself).
+      removeAllChildren();
+      showWelcome();
+    }
+  }
+}
+
+void majorScene::onExit() {
+  engine::Layer::onExit();
+  engine::LayoutReader::instance().purgeCache();
+  engine::TextureCache::instance().removeAllTextures();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The menu scene's layer (tag 42): a loading screen while the catalogues and armatures load,
+// then the welcome screen (mode 0) or the level map (mode 1). It owns the back key of the
+// menus and hosts the free-coins offer; its screens report to it as their UiDelegate.
+
+#include "UiDelegate.h"
+#include "engine/core/Layer.h"
+
+class ScrollLevelLayer;
+class Welcome;
+
+namespace engine {
+class Scene;
+}
+
+class majorScene : public engine::Layer, public UiDelegate {
+ public:
+  static constexpr int kTag = 42;
+  static constexpr int kModeWelcome = 0;
+  static constexpr int kModeLevelMap = 1;
+  /// Tag of the loading background, removed once the data is loaded.
+  static constexpr int kLoadingTag = 2233;
+  static constexpr int kFreeCoinsZOrder = 35;
+  /// Code of the free-coins offer when it has closed.
+  static constexpr int kFreeCoinsClosedCode = 3003;
+
+  /// A new scene holding a new menu layer for `mode`.
+  static engine::Scene* scene(int mode);
+  /// The menu layer, autoreleased.
+  static majorScene* create(int mode);
+
+  /// Shows the screen of the mode (after loading).
+  void initCurrentUi(int mode);
+  /// Once, 0.2 s after creation.
+  void loadJson(float dt);
+  /// Loads the catalogues, registers the armatures and starts the music.
+  void doLoadJson();
+  /// Every 0.1 s until the data is loaded; then the loading screen gives way.
+  void loadFinishedCall(float dt);
+
+  void removeThisNode(int code, engine::Node* node) override;
+  void keyBackClicked() override;
+  void onExit() override;
+
+  Welcome* getWelcome() const { return welcomeLayer; }
+  ScrollLevelLayer* getLevelMap() const { return levelLayer; }
+  engine::Node* getFreeCoinsLayer() const { return freeCoinsLayer; }
+  int getStartMode() const { return startMode; }
+  bool isLoaded() const { return loaded; }
+
+  /// The armature files every screen may need, beside those the catalogues name.
+  static const char* const kSharedArmatureFiles[];
+  static const int kSharedArmatureFileCount;
+
+ protected:
+  majorScene() = default;
+  bool init(int mode);
+
+ private:
+  void showWelcome();
+  void showLevelMap();
+
+  Welcome* welcomeLayer = nullptr;
+  ScrollLevelLayer* levelLayer = nullptr;
+  engine::Node* freeCoinsLayer = nullptr;
+  int startMode = kModeWelcome;
+  bool loaded = false;
+};
