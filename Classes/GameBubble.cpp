@@ -63,7 +63,7 @@ void playThen(engine::Armature* armature, const std::string& first, const std::s
 // The HUD layer (goal counting, scores, sounds, goal flyers) and the rules engine (rocks and
 // clouds next to a removal, lightning rows, falls) are built on top of the entity. Every call the
 // entity makes into them goes through these functions, so that wiring them up is a change in this
-// one place. The rules engine's calls have nowhere to go until it exists.
+// one place.
 namespace match {
 GameBubbleLayer* hudOf(const GameBubble* b) {
   return b && b->mapLayer ? b->mapLayer->getGameBubbleLayer() : nullptr;

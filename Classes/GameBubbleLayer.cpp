@@ -16,12 +16,14 @@
 #include "ResultGameLayer.h"
 #include "propsBuy.h"
 #include "GlobalData.h"
+#include "LoadLevelLayer.h"
 #include "OpJni.h"
 #include "ShiftLogic.h"
 #include "SoundControl.h"
 #include "UiConfig.h"
 #include "UserData.h"
 #include "atlasMapLayer.h"
+#include "majorScene.h"
 #include "planeData.h"
 #include "planeMapData.h"
 #include "underDataLayer.h"
@@ -463,25 +465,19 @@ void GameBubbleLayer::addScore(int points, const engine::Vec2& position, GameBub
   int value = points;
   if (comboCount > 0) value *= comboCount;
   score += value;
-  showScoreLabel(value, position, UiConfig::getInstance()->scoreparam);
+  showScoreLabel(value, position, UiConfig::getInstance()->getScoreParam(value));
 }
 
 void GameBubbleLayer::addBigScore(int points, const engine::Vec2& position) {
   score += points;
-  const auto& big = UiConfig::getInstance()->bigscoreparam;
-  showScoreLabel(points, position, std::vector<SCOREPARAM>(big.begin(), big.end()));
+  showScoreLabel(points, position, UiConfig::getInstance()->getScoreParam(points, true));
 }
 
-void GameBubbleLayer::showScoreLabel(int value, engine::Vec2 p,
-                                     const std::vector<SCOREPARAM>& styles) {
-  if (styles.empty()) return;
+void GameBubbleLayer::showScoreLabel(int value, engine::Vec2 p, const SCOREPARAM* style) {
+  if (!style) return;
   char text[20];
   std::snprintf(text, sizeof text, "%d", value);
   p.x += sideBarShift();
-  const SCOREPARAM* style = &styles.back();
-  for (const SCOREPARAM& s : styles) {
-    if (s.socre >= value) { style = &s; break; }
-  }
   engine::LabelAtlas* label =
       engine::LabelAtlas::create(text, style->atlaspng, style->width, style->height, '0');
   label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -1075,7 +1071,7 @@ void GameBubbleLayer::runMenuScene(int mode) {
 
 // ---- calls into the rules engine and the screens built elsewhere --------------------------------
 // The finale belongs to the rules engine; the dialogs and the screens around the match have their
-// own classes. Each call lands here; until a screen exists it is a named empty layer, so that the
+// own classes. Each call lands here; until a dialog exists it is a named empty layer, so that the
 // decisions above are visible by tag and name.
 
 void GameBubbleLayer::startFinale() {
@@ -1121,16 +1117,6 @@ engine::Layer* GameBubbleLayer::makePauseDialog() {
 engine::Layer* GameBubbleLayer::makeBuyDialog() { return named(propsBuy::create(), kBuyDialogName); }
 engine::Layer* GameBubbleLayer::makeTutorialGuide() { return named(LeadUi::create(), kGuideName); }
 
-engine::Scene* GameBubbleLayer::makeLoadingScene() {
-  engine::Scene* s = engine::Scene::create();
-  s->addChild(standIn(kLoadingSceneName));
-  return s;
-}
+engine::Scene* GameBubbleLayer::makeLoadingScene() { return LoadLevelLayer::scene(); }
 
-engine::Scene* GameBubbleLayer::makeMenuScene(int mode) {
-  engine::Scene* s = engine::Scene::create();
-  engine::Layer* menu = standIn(kMenuSceneName);
-  menu->setTag(mode);
-  s->addChild(menu);
-  return s;
-}
+engine::Scene* GameBubbleLayer::makeMenuScene(int mode) { return majorScene::scene(mode); }

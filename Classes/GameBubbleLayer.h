@@ -241,15 +241,13 @@ class GameBubbleLayer : public engine::Layer {
   engine::Text* levelLabel = nullptr;
   float savedScale = 1.f;
 
-  // Names of the stand-in dialogs and screens until their own classes exist (see below).
+  // Names of the stand-in dialogs until their own classes exist (see below).
   static constexpr const char* kResultDialogName = "result_dialog";
   static constexpr const char* kContinueOfferName = "continue_offer";
   static constexpr const char* kRatePromptName = "rate_prompt";
   static constexpr const char* kPauseDialogName = "pause_dialog";
   static constexpr const char* kBuyDialogName = "buy_dialog";
   static constexpr const char* kGuideName = "tutorial_guide";
-  static constexpr const char* kLoadingSceneName = "loading_scene";
-  static constexpr const char* kMenuSceneName = "menu_scene";
 
  protected:
   GameBubbleLayer();
@@ -268,7 +266,7 @@ class GameBubbleLayer : public engine::Layer {
   void openPauseDialog();
   void refreshSkillSlot(int slot, int count);
   void applyShotsColour();
-  void showScoreLabel(int value, engine::Vec2 position, const std::vector<SCOREPARAM>& styles);
+  void showScoreLabel(int value, engine::Vec2 position, const SCOREPARAM* style);
   void StarArmcreate(engine::Armature* armature, int k);
   bool countsForGoal(GameBubble* bubble) const;
   void flyGoalArmature(engine::Vec2 start);

@@ -787,18 +787,38 @@ void ShiftLogic::clerReadyBubble() {
 }
 
 // ---- calls into the HUD, the catchers and pets, and the scroll logic ----------------------------
-// Each collaborator is reached only from here. Those not on this build yet have nowhere to go.
+// Each collaborator is reached only from here.
 
-void ShiftLogic::hudPopStarNumber() {}
-void ShiftLogic::hudGameComb(int) {}
-void ShiftLogic::hudMusicShotNotRemove() {}
-void ShiftLogic::hudDropInBlackHole() {}
-void ShiftLogic::hudMusicComplete() {}
-void ShiftLogic::hudMusicFireEndBubbleSpark() {}
-void ShiftLogic::hudMusicShotLaveBubble() {}
-void ShiftLogic::hudMusicCollodeBucket() {}
-void ShiftLogic::hudBubbleHitWallmusic() {}
-void ShiftLogic::hudGameOver() {}
+void ShiftLogic::hudPopStarNumber() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->popStarNumber();
+}
+void ShiftLogic::hudGameComb(int combo) {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->gameComb(combo);
+}
+void ShiftLogic::hudMusicShotNotRemove() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicShotNotRemove();
+}
+void ShiftLogic::hudDropInBlackHole() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->DropInBlackHolemusicBubble();
+}
+void ShiftLogic::hudMusicComplete() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicComplete();
+}
+void ShiftLogic::hudMusicFireEndBubbleSpark() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicFireEndBubbleSpark();
+}
+void ShiftLogic::hudMusicShotLaveBubble() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicShotLaveBubble();
+}
+void ShiftLogic::hudMusicCollodeBucket() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->musicCollodeBucket();
+}
+void ShiftLogic::hudBubbleHitWallmusic() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->BubbleHitWallmusic();
+}
+void ShiftLogic::hudGameOver() {
+  if (GameBubbleLayer* hud = mapLayer->getGameBubbleLayer()) hud->gameOver();
+}
 int ShiftLogic::hudShotsLeft() const {
   GameBubbleLayer* hud = mapLayer->getGameBubbleLayer();
   return hud ? hud->getLaveBubbleNum() : 0;

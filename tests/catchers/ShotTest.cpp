@@ -1,6 +1,11 @@
 // Real shots fired through touches: a match that cuts the last root drops what hung from it
 // into the jars and earns a pet; a shot that makes only a pair takes a pet away.
 
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "CatchersFixture.h"
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
@@ -30,26 +35,44 @@ TEST_F(ShotTest, CuttingTheLastRootDropsTheClusterIntoTheJars) {
   const int before = score();
 
   shootStraightUp();
-  ASSERT_TRUE(tickUntil(
-      [&] {
-        for (GameBubble* b : cluster)
-          if (inWorld(b)) return false;
-        return true;
-      },
-      600))
-      << "every bubble of the cluster ends in a jar";
-  for (GameBubble* b : cluster) {
-    EXPECT_TRUE(b->getIsfall());
-    EXPECT_EQ(b->getParent(), nullptr);
-    b->release();
+  // Each frame in which bubbles of the cluster are caught scores exactly their jars' points.
+  std::vector<float> lastX(cluster.size(), 0.f);
+  std::vector<bool> caught(cluster.size(), false);
+  int jarPoints = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    for (size_t i = 0; i < cluster.size(); ++i)
+      if (!caught[i] && inWorld(cluster[i]))
+        lastX[i] = cluster[i]->GetBody()->GetPosition().x * 32.f;
+    const int scoreBefore = score();
+    ticks(1);
+    int expected = 0;
+    for (size_t i = 0; i < cluster.size(); ++i) {
+      if (caught[i] || inWorld(cluster[i])) continue;
+      caught[i] = true;
+      int nearest = 0;
+      for (int jar = 1; jar < bottomLayer::kJarCount; ++jar)
+        if (std::fabs(catchers()->jarCentre(jar, false).x - lastX[i]) <
+            std::fabs(catchers()->jarCentre(nearest, false).x - lastX[i]))
+          nearest = jar;
+      expected += bottomLayer::kJars[nearest].score;
+      EXPECT_EQ(catchers()->getTube(nearest)->getAnimation()->getCurrentMovementId(),
+                bottomLayer::kTubeMovement);
+    }
+    if (expected > 0) {
+      EXPECT_EQ(score() - scoreBefore, expected) << "frame " << frame;
+      jarPoints += expected;
+    }
+    if (std::find(caught.begin(), caught.end(), false) == caught.end()) break;
+  }
+  for (size_t i = 0; i < cluster.size(); ++i) {
+    EXPECT_TRUE(caught[i]) << "every bubble of the cluster ends in a jar";
+    EXPECT_TRUE(cluster[i]->getIsfall());
+    EXPECT_EQ(cluster[i]->getParent(), nullptr);
+    cluster[i]->release();
   }
   EXPECT_EQ(soundCount("b_drop_green"), 3);
-  int sprayed = 0;
-  for (int jar = 0; jar < bottomLayer::kJarCount; ++jar)
-    sprayed += catchers()->getTube(jar)->getAnimation()->getCurrentMovementId() ==
-               bottomLayer::kTubeMovement;
-  EXPECT_GE(sprayed, 1);
-  EXPECT_GE(score() - before, 3 * 200) << "each catch scores at least a far jar's 200";
+  EXPECT_GE(jarPoints, 3 * 200);
+  EXPECT_GE(score() - before, jarPoints);
   EXPECT_EQ(catchers()->petCount(), 1) << "the match earned a pet";
 }
 

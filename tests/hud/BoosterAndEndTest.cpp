@@ -5,10 +5,13 @@
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
 #include "HudFixture.h"
+#include "LoadLevelLayer.h"
 #include "OpJni.h"
 #include "UiConfig.h"
 #include "UserData.h"
 #include "atlasMapLayer.h"
+#include "majorScene.h"
+#include "planeData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
@@ -145,6 +148,16 @@ class EndTest : public HudTest {
     engine::Scene* s = engine::Director::instance().getRunningScene();
     return s && !s->getChildren().empty() ? s->getChildren()[0] : nullptr;
   }
+  bool onLoadingScreen() { return dynamic_cast<LoadLevelLayer*>(screen()) != nullptr; }
+  /// Ticks until the menu shows the level map (child 40); false if it never does.
+  bool waitForLevelMap(int maxFrames = 300) {
+    for (int i = 0; i < maxFrames; ++i) {
+      auto* menu = dynamic_cast<majorScene*>(screen());
+      if (menu && menu->getChildByTag(40)) return true;
+      ticks(1);
+    }
+    return false;
+  }
 };
 
 TEST_F(EndTest, OutOfShotsDecisionTable) {
@@ -180,6 +193,21 @@ TEST_F(EndTest, OutOfShotsDecisionTable) {
     EXPECT_EQ(dialog(c.tag == 7777 ? 81111 : 7777), nullptr) << c.what;
     EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin()) << c.what;
   }
+}
+
+TEST_F(EndTest, TheLastRealShotEndsInTheOutOfShotsPanel) {
+  LevelPatch p;
+  p.ballNumber = 1;
+  writeLevel(4, 4, p);
+  setRated(true);
+  startLevel(4);
+  ASSERT_TRUE(waitForLauncher());
+  shootStraightUp();
+  EXPECT_EQ(hud()->getLaveBubbleNum(), 0);
+  // The rules engine watches until nothing moves, then asks the HUD to end the match.
+  for (int i = 0; i < 600 && !dialog(7777); ++i) ticks(1);
+  EXPECT_EQ(dialogName(7777), GameBubbleLayer::kResultDialogName);
+  EXPECT_FALSE(GlobalData::sharedGlobalData()->getGameWin());
 }
 
 TEST_F(EndTest, OneOfferPerMatchThenTheResult) {
@@ -311,20 +339,23 @@ TEST_F(EndTest, NextLevelFromTheLastListedLevelGoesToTheMenu) {
   startLevel(11);
   engine::NotificationCenter::instance().postNotification("result_next_msg");
   ticks(1);
-  ASSERT_NE(screen(), nullptr);
-  EXPECT_EQ(screen()->getName(), GameBubbleLayer::kMenuSceneName);
-  EXPECT_EQ(screen()->getTag(), 1);
+  EXPECT_NE(dynamic_cast<majorScene*>(screen()), nullptr);
   EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 12);
+  EXPECT_TRUE(waitForLevelMap());
 }
 
 TEST_F(EndTest, NextLevelGoesThroughTheLoadingScreen) {
   startLevel(4);
   engine::NotificationCenter::instance().postNotification("result_next_msg");
   ticks(1);
-  ASSERT_NE(screen(), nullptr);
-  EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName);
+  EXPECT_TRUE(onLoadingScreen());
   EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 5);
   EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftOrGame());
+  // After the loading screen, the match of the next level.
+  ticks(150);
+  ASSERT_NE(hud(), nullptr);
+  EXPECT_EQ(hud()->goalNumber, planeData::getInstance()->Number);
+  EXPECT_EQ(planeData::getInstance()->Key, "cat");  // level 5's goal
 }
 
 TEST_F(EndTest, LastLevelFileStaysOnItsLevel) {
@@ -332,7 +363,7 @@ TEST_F(EndTest, LastLevelFileStaysOnItsLevel) {
   hud()->goToNextLevel(nullptr);
   EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 12);
   ticks(1);
-  EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName);
+  EXPECT_TRUE(onLoadingScreen());
 }
 
 TEST_F(EndTest, ReplayOffersTheGiftAfterLevelFiveWhenAnAdvertIsThere) {
@@ -342,10 +373,19 @@ TEST_F(EndTest, ReplayOffersTheGiftAfterLevelFiveWhenAnAdvertIsThere) {
     startLevel(c.level);
     engine::NotificationCenter::instance().postNotification("pause_replay_msg");
     ticks(1);
-    EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName);
+    EXPECT_TRUE(onLoadingScreen());
     EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftShow(), c.gift) << c.level;
     EXPECT_EQ(GlobalData::sharedGlobalData()->getGiftOrGame(), c.gift) << c.level;
   }
+}
+
+TEST_F(EndTest, MenuFromTheResultEndsOnTheLevelMap) {
+  startLevel(4);
+  engine::NotificationCenter::instance().postNotification("result_menu_msg");
+  ticks(1);
+  EXPECT_TRUE(onLoadingScreen());
+  ticks(130);
+  EXPECT_TRUE(waitForLevelMap());
 }
 
 TEST_F(EndTest, MenuFromPauseOrResultGoesToTheMapThroughTheLoadingScreen) {
@@ -354,7 +394,7 @@ TEST_F(EndTest, MenuFromPauseOrResultGoesToTheMapThroughTheLoadingScreen) {
     startLevel(4);
     engine::NotificationCenter::instance().postNotification(msg);
     ticks(1);
-    EXPECT_EQ(screen()->getName(), GameBubbleLayer::kLoadingSceneName) << msg;
+    EXPECT_TRUE(onLoadingScreen()) << msg;
     EXPECT_TRUE(GlobalData::sharedGlobalData()->getGiftOrGame()) << msg;
   }
 }
