@@ -1071,22 +1071,13 @@ void GameBubbleLayer::runMenuScene(int mode) {
 
 // ---- calls into the rules engine and the screens built elsewhere --------------------------------
 // The finale belongs to the rules engine; the dialogs and the screens around the match have their
-// own classes. Each call lands here; until a dialog exists it is a named empty layer, so that the
-// decisions above are visible by tag and name.
+// own classes. Each call lands here.
 
 void GameBubbleLayer::startFinale() {
   ShiftLogic* rules = playfield ? playfield->getShiftLogic() : nullptr;
   if (rules) rules->completiong();
   else engine::log("GameBubbleLayer: goal reached but the playfield has no rules engine");
 }
-
-namespace {
-engine::Layer* standIn(const char* name) {
-  engine::Layer* layer = engine::Layer::create();
-  layer->setName(name);
-  return layer;
-}
-}  // namespace
 
 // The dialogs keep the names above, by which the match's own checks find them. A dialog whose
 // layout cannot be loaded is not made (nullptr), and the HUD carries on without it.
