@@ -37,7 +37,11 @@ const char* kHelp =
     "  --fresh-profile     start from an empty settings store in a temporary folder\n"
     "  --seed N            seed the random numbers\n"
     "  --silent            play no sound\n"
-    "  --demo-engine       show the engine's demo scene instead of the game\n";
+    "  --demo-engine       show the engine's demo scene instead of the game\n"
+    "  --scenario FILE     play the scripted scenario FILE headless (docs/scenarios.md)\n"
+    "  --report OUT        write the scenario's snapshots to OUT as JSON lines\n"
+    "  --record FILE       record the game as played (seed, screen, every input) to FILE\n"
+    "  --replay FILE       play a recording back headless, frame for frame\n";
 
 bool parseSize(const std::string& text, engine::Size& size) {
   int w = 0, h = 0;
@@ -124,6 +128,14 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       o.hasSeed = true;
     } else if (arg == "--silent") {
       o.silent = true;
+    } else if (arg == "--scenario") {
+      if (!value(o.scenario)) return ParseResult::Error;
+    } else if (arg == "--report") {
+      if (!value(o.report)) return ParseResult::Error;
+    } else if (arg == "--record") {
+      if (!value(o.record)) return ParseResult::Error;
+    } else if (arg == "--replay") {
+      if (!value(o.replay)) return ParseResult::Error;
     } else if (arg == "--demo-engine") {
       o.demoEngine = true;
     } else if (isDesktopActivityOption(arg)) {
@@ -137,6 +149,14 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       err << "bubblejar: unknown option \"" << arg << "\" (see --help)\n";
       return ParseResult::Error;
     }
+  }
+  if (!o.scenario.empty() && !o.replay.empty()) {
+    err << "bubblejar: --scenario and --replay exclude each other\n";
+    return ParseResult::Error;
+  }
+  if (!o.report.empty() && o.scenario.empty() && o.replay.empty() && o.record.empty()) {
+    err << "bubblejar: --report goes with --scenario, --replay or --record\n";
+    return ParseResult::Error;
   }
   if (!o.screenshot.empty()) {
     // Screenshots are taken off-screen.

@@ -24,6 +24,11 @@ struct DesktopOptions {
   long seed = 0;
   bool silent = false;
   bool demoEngine = false;
+  /// Scripted runs: a scenario file and its report, a recording to write, a recording to play.
+  std::string scenario;
+  std::string report;
+  std::string record;
+  std::string replay;
   /// How the stand-in for the host activity answers.
   DesktopActivityOptions activity;
 };

@@ -51,8 +51,12 @@ DesktopSession::~DesktopSession() {
   SDL_Quit();
 }
 
-int DesktopSession::run(engine::Application& app) {
+int DesktopSession::run(engine::Application& app, std::function<bool(int)> beforeFrame,
+                        std::function<void(int)> afterFrames, bool fixedStep) {
   engine::RunOptions run;
+  run.beforeFrame = std::move(beforeFrame);
+  run.afterFrames = std::move(afterFrames);
+  run.fixedStep = fixedStep;
   run.backend = options_.backend;
   run.frameSize = options_.frameSize;
   run.frames = options_.frames;
@@ -67,7 +71,10 @@ int DesktopSession::run(engine::Application& app) {
     }
     // Unattended runs last until the script is played out, unless told otherwise.
     if (run.frames <= 0 && run.backend != engine::Backend::Window) run.frames = script.length() + 1;
-    run.beforeFrame = [&script](int frame) { script.runFrame(frame); };
+    run.beforeFrame = [&script](int frame) {
+      script.runFrame(frame);
+      return true;
+    };
   }
   int status = engine::run(app, run, error);
   if (status == engine::kRunOk && script.failedScreenshots() > 0) {

@@ -3,6 +3,7 @@
 // profile folder, the random seed and the audio device; run() drives the application and
 // reports a missing display in one line.
 
+#include <functional>
 #include <string>
 
 #include "DesktopOptions.h"
@@ -18,8 +19,11 @@ class DesktopSession {
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
-  /// Runs the application; returns the program's exit status.
-  int run(engine::Application& app);
+  /// Runs the application; returns the program's exit status. The optional hooks see every
+  /// frame and the end of the run (see engine::RunOptions); `fixedStep` gives a window run
+  /// fixed 1/60 s frames.
+  int run(engine::Application& app, std::function<bool(int)> beforeFrame = nullptr,
+          std::function<void(int)> afterFrames = nullptr, bool fixedStep = false);
   /// Where the settings store lives in this run.
   const std::string& storePath() const { return storePath_; }
 

@@ -5,6 +5,7 @@
 #include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
+#include "ScriptedRun.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/NativeRegistry.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     case ParseResult::Error: return 2;
     case ParseResult::Run: break;
   }
+  if (wantsScriptedRun(options)) return runScripted(options);
   DesktopSession session(options);
   DesktopActivity activity(options.activity, DesktopActivity::quitProgram);
   activity.install(engine::NativeRegistry::instance());

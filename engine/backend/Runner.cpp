@@ -125,15 +125,17 @@ class WindowEvents {
   bool background_ = false;
 };
 
-void runWindowFrames(Application& app, WindowRenderer& window, int frames,
-                     const std::function<void(int)>& beforeFrame) {
+int runWindowFrames(Application& app, WindowRenderer& window, const RunOptions& options) {
+  const int frames = options.frames;
+  int n = 0;
   Director& d = Director::instance();
   WindowEvents events(app, window);
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  for (int n = 0; frames <= 0 || n < frames; ++n) {
+  for (; frames <= 0 || n < frames; ++n) {
     window.setDesignSize(d.getWinSize());  // input is mapped through it too
     if (!events.pump()) break;
+    if (options.beforeFrame && !options.beforeFrame(n)) break;
     Uint64 now = SDL_GetPerformanceCounter();
     double elapsed = double(now - last) / double(frequency);
     // Without vsync (software rendering), keep to the animation interval.
@@ -144,20 +146,23 @@ void runWindowFrames(Application& app, WindowRenderer& window, int frames,
       elapsed = double(now - last) / double(frequency);
     }
     last = now;
-    if (beforeFrame) beforeFrame(n);
-    d.tick(clampFrameDelta(elapsed));
+    d.tick(options.fixedStep ? kFixedDelta : clampFrameDelta(elapsed));
     if (events.inBackground()) SDL_Delay(50);
   }
+  return n;
 }
 
-void runFixedFrames(SdlRenderer* sdlRenderer, int frames,
-                    const std::function<void(int)>& beforeFrame) {
+int runFixedFrames(SdlRenderer* sdlRenderer, const RunOptions& options) {
   Director& d = Director::instance();
-  for (int n = 0; n < frames; ++n) {
+  int frames = options.frames;
+  if (frames <= 0 && !options.beforeFrame) frames = kDefaultHeadlessFrames;
+  int n = 0;
+  for (; frames <= 0 || n < frames; ++n) {
+    if (options.beforeFrame && !options.beforeFrame(n)) break;
     if (sdlRenderer) sdlRenderer->setDesignSize(d.getWinSize());
-    if (beforeFrame) beforeFrame(n);
     d.tick(kFixedDelta);
   }
+  return n;
 }
 
 }  // namespace
@@ -194,11 +199,9 @@ int run(Application& app, const RunOptions& options, std::string& error) {
   if (!app.applicationDidFinishLaunching()) {
     error = "the application declined to start";
     status = kRunFailed;
-  } else if (window) {
-    runWindowFrames(app, *window, options.frames, options.beforeFrame);
   } else {
-    runFixedFrames(sdlRenderer, options.frames > 0 ? options.frames : kDefaultHeadlessFrames,
-                   options.beforeFrame);
+    int ran = window ? runWindowFrames(app, *window, options) : runFixedFrames(sdlRenderer, options);
+    if (options.afterFrames) options.afterFrames(ran);
   }
 
   if (status == kRunOk && !options.screenshot.empty()) {

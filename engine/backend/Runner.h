@@ -31,9 +31,16 @@ struct RunOptions {
   std::string title = "bubblejar";
   /// No sound even with a window (off-screen and null runs are always silent).
   bool silent = false;
-  /// Called before each frame with its number (from 0): may queue input for the frame or save
-  /// a screenshot of the frame before (Director::getRenderer()).
-  std::function<void(int frame)> beforeFrame;
+  /// Window runs only: every frame gets the fixed 1/60 s step instead of the measured time, so a
+  /// recorded game plays back frame for frame.
+  bool fixedStep = false;
+  /// Called before each frame with its number (0 first): may queue input for the frame or save
+  /// a screenshot of the frame before (Director::getRenderer()); returning false ends the run
+  /// there. With a hook, off-screen and null runs have no frame budget unless `frames` sets one.
+  std::function<bool(int frame)> beforeFrame;
+  /// Called once after the last frame with the number of frames run, while the scene is still
+  /// on stage.
+  std::function<void(int frames)> afterFrames;
 };
 
 /// Exit statuses of run().

@@ -13,7 +13,8 @@ namespace {
 
 constexpr Size kDefaultWinSize(720.f, 1280.f);
 
-enum InputKind { kBegan, kMoved, kEnded, kCancelled, kBack };
+// The queue's kinds, in the order of Director::InputKind.
+enum QueuedKind { kBegan, kMoved, kEnded, kCancelled, kBack };
 
 }  // namespace
 
@@ -147,6 +148,7 @@ void Director::drainInput() {
   }
   TouchDispatcher& touches = TouchDispatcher::instance();
   for (const InputEvent& e : inputRunning_) {
+    if (inputObserver_) inputObserver_(static_cast<InputKind>(e.kind), e.id, e.point);
     switch (e.kind) {
       case kBegan: touches.touchBegan(e.id, e.point); break;
       case kMoved: touches.touchMoved(e.id, e.point); break;
@@ -191,6 +193,7 @@ void Director::reset() {
     std::lock_guard<std::mutex> lock(inputMutex_);
     input_.clear();
   }
+  inputObserver_ = nullptr;
   ReleasePool::instance().drain();
   actions_->removeAllActions();
   scheduler_ = std::make_unique<Scheduler>();

@@ -75,6 +75,12 @@ class Director {
   void queueTouchEnded(int id, Vec2 designPoint);
   void queueTouchCancelled(int id, Vec2 designPoint);
   void queueBackKey();
+  /// What an input event was, as the observer sees it.
+  enum class InputKind { Began, Moved, Ended, Cancelled, Back };
+  using InputObserver = std::function<void(InputKind kind, int id, Vec2 designPoint)>;
+  /// Sees every input event as it is handed to the touch dispatcher, in the frame that handles
+  /// it (getFrameCount() is that frame's number). Empty: no observer. Used to record a game.
+  void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
 
   // ---- cross-thread work ------------------------------------------------------------------
   /// Thread-safe: `fn` runs on the engine thread at the start of the next frame.
@@ -111,6 +117,7 @@ class Director {
   std::mutex inputMutex_;
   std::vector<InputEvent> input_;
   std::vector<InputEvent> inputRunning_;
+  InputObserver inputObserver_;
 };
 
 }  // namespace engine

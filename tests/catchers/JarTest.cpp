@@ -167,6 +167,16 @@ TEST_F(JarTest, ARimStopsAFallingBubbleWithoutCatchingIt) {
   bubble->release();
 }
 
+TEST_F(JarTest, RimHitsOfOneFrameMakeOneSound) {
+  clearSounds();
+  // Side by side onto the lips of the gold jar's two walls (x 360 -/+ 72): both land in the
+  // same step.
+  dropBubble("b", engine::Vec2(288.f, 300.f));
+  dropBubble("r", engine::Vec2(432.f, 300.f));
+  ASSERT_TRUE(tickUntil([&] { return soundCount("canhit") > 0; }, 60));
+  EXPECT_EQ(soundCount("canhit"), 1);
+}
+
 // On a screen wider than the play strip the playfield starts at the strip's left edge, so the
 // jars keep their places in it.
 class WideJarTest : public CatchersTest {

@@ -85,6 +85,7 @@ TEST_F(ShotTest, AShotThatMakesOnlyAPairTakesAPetAway) {
 
   shootStraightUp();
   ASSERT_TRUE(tickUntil([&] { return catchers()->petCount() == 0; }, 240));
+  EXPECT_EQ(soundCount("noeliminate"), 1) << "the miss sound";
   EXPECT_EQ(field()->bubbleGrid[0][5]->getIsRemoving(), false) << "the pair stays";
 }
 

@@ -1,0 +1,197 @@
+#include "AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "BubbleGameScene.h"
+#include "GameBubble.h"
+#include "GameBubbleLayer.h"
+#include "MatchSnapshot.h"
+#include "SeleclLevelSprite.h"
+#include "ShotPlanner.h"
+#include "Welcome.h"
+#include "atlasMapLayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetLayer.h"
+
+namespace {
+
+// Frames between a touch and the next look, so the game has taken it in.
+constexpr int kSettleFrames = 3;
+// Distance from the launcher of the aiming touch, in points.
+constexpr float kAimReach = 400.f;
+constexpr float kMinReach = 220.f;
+constexpr float kEdge = 5.f;
+// A swap must be worth this much more than the shot in hand.
+constexpr double kSwapMargin = 1.0;
+const char* const kBoosterPics[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
+
+bool resultShown(GameBubbleLayer* hud) {
+  engine::Scene* scene = engine::Director::instance().getRunningScene();
+  return hud->getChildByTag(GameBubbleLayer::kResultDialogTag) ||
+         (scene && scene->getChildByTag(GameBubbleLayer::kResultDialogTag));
+}
+
+engine::Node* findTagged(engine::Node* root, int tag) {
+  for (engine::Node* child : root->getChildren()) {
+    if (!child->isVisible()) continue;
+    if (child->getTag() == tag) return child;
+    if (engine::Node* found = findTagged(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+engine::Vec2 worldCentre(const engine::Node* node) {
+  const engine::Size& size = node->getContentSize();
+  return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+int heldBooster(const GameBubbleLayer& hud) {
+  const int counts[3] = {hud.skillCount1, hud.skillCount2, hud.skillCount3};
+  for (int i = 0; i < 3; ++i) {
+    if (counts[i] > 0) return i;
+  }
+  return -1;
+}
+
+bool boosterArmed(const GameBubbleLayer& hud) {
+  return hud.skillArmed1 || hud.skillArmed2 || hud.skillArmed3;
+}
+
+}  // namespace
+
+bool AutoplayBot::beforeFrame(int frame) {
+  outcome_.frames = frame;
+  GameBubbleLayer* hud = runningHud();
+  if (hud) {
+    if (hud->isGameWin() && !wonSeen_) {
+      wonSeen_ = true;
+      outcome_.shotsLeft = hud->getLaveBubbleNum();
+    }
+    if (resultShown(hud)) {
+      outcome_.ended = true;
+      outcome_.won = hud->isGameWin();
+      outcome_.score = hud->score;
+      outcome_.stars = outcome_.won ? hud->findStarNum() : 0;
+      if (!outcome_.won) outcome_.shotsLeft = 0;
+      return false;
+    }
+  }
+  if (frame >= frameLimit_) return false;
+  engine::Director& d = engine::Director::instance();
+  if (step_ == Step::Release) {
+    d.queueTouchEnded(0, pressedAt_);
+    step_ = Step::Look;
+    wait_ = kSettleFrames;
+    return true;
+  }
+  if (wait_ > 0) {
+    --wait_;
+    return true;
+  }
+  if (!hud) {
+    pilotMenus();
+    return true;
+  }
+  if (hud && gameIsSettled()) act();
+  return true;
+}
+
+void AutoplayBot::pilotMenus() {
+  engine::Director& d = engine::Director::instance();
+  if (dragFrames_ > 0) {
+    dragAt_.y += dragStep_;
+    if (--dragFrames_ > 0) {
+      d.queueTouchMoved(0, dragAt_);
+    } else {
+      d.queueTouchEnded(0, dragAt_);
+      wait_ = kMenuPause;
+    }
+    return;
+  }
+  engine::Scene* scene = d.getRunningScene();
+  if (!scene) return;
+  const engine::Size win = d.getWinSize();
+  if (engine::Node* item = findTagged(scene, SeleclLevelSprite::kItemTagBase + level_)) {
+    engine::Vec2 at = worldCentre(item);
+    // Rows near the screen's edges may sit under the top bar: tap only well inside.
+    if (at.y > win.height * 0.15f && at.y < win.height * 0.8f) {
+      tap(at);
+      wait_ = kMenuPause;
+      return;
+    }
+    // Drag the map so that the row comes towards the middle.
+    dragAt_ = engine::Vec2(win.width * 0.5f, win.height * 0.5f);
+    dragFrames_ = 10;
+    float distance = win.height * 0.5f - at.y;
+    dragStep_ = std::max(-40.f, std::min(40.f, distance / 10.f));
+    d.queueTouchBegan(0, dragAt_);
+    return;
+  }
+  if (engine::Node* play = findTagged(scene, Welcome::kPlayTag)) {
+    tap(worldCentre(play));
+    wait_ = kMenuPause;
+    return;
+  }
+  wait_ = kMenuPause;  // a loading screen: look again later
+}
+
+void AutoplayBot::press(const engine::Vec2& p) {
+  engine::Director::instance().queueTouchBegan(0, p);
+  pressedAt_ = p;
+  step_ = Step::Release;
+}
+
+void AutoplayBot::tap(const engine::Vec2& p) { press(p); }
+
+bool AutoplayBot::act() {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  if (!hud || !field || !field->shotBubble || hud->getLaveBubbleNum() <= 0 || field->levelDone ||
+      hud->isGameWin()) {
+    return false;
+  }
+  ShotPlanner planner(*field, *hud);
+  PlannedShot plan = planner.best(*field->shotBubble);
+  if (!plan.valid) return false;
+
+  const bool special = field->shotBubble->getIsZhaDan() || field->shotBubble->getIsCaiQiu() ||
+                       field->shotBubble->getIsHuoQiu();
+  if (!special && !swapped_ && field->readyBubble[1] && field->launcherSprite) {
+    PlannedShot other = planner.best(*field->readyBubble[1]);
+    if (other.valid && other.value > plan.value + kSwapMargin) {
+      swapped_ = true;
+      ++outcome_.swaps;
+      tap(field->convertToWorldSpace(field->launcherSprite->getPosition()));
+      return true;
+    }
+  }
+  if (!special && plan.popped == 0 && !armed_ && !boosterArmed(*hud) && hud->uiLayer) {
+    int slot = heldBooster(*hud);
+    engine::Widget* pic = slot >= 0 ? hud->uiLayer->getWidgetByName(kBoosterPics[slot]) : nullptr;
+    if (pic) {
+      armed_ = true;
+      ++outcome_.boostersUsed;
+      const engine::Size& size = pic->getContentSize();
+      tap(pic->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f)));
+      return true;
+    }
+  }
+  engine::Vec2 from = field->getReadyPos(1);
+  const float cosA = std::cos(plan.angle), sinA = std::sin(plan.angle);
+  // The aiming finger stays on the screen: a shallow aim is pointed at from nearer.
+  float reach = kAimReach;
+  if (std::fabs(cosA) > 1e-3f) {
+    float room = cosA > 0.f ? field->playWidth() - kEdge - from.x : from.x - kEdge;
+    reach = std::max(kMinReach, std::min(reach, room / std::fabs(cosA)));
+  }
+  engine::Vec2 aim(from.x + cosA * reach, from.y + sinA * reach);
+  press(field->convertToWorldSpace(aim));
+  ++outcome_.shots;
+  swapped_ = false;
+  armed_ = false;
+  return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// One headless match played by the bot in this process: a fresh profile, the given level and
+// seed, no continuation offers (no video, rating already done), and the game torn down after.
+
+#include <string>
+#include <vector>
+
+#include "AutoplayBot.h"
+
+struct SimMatchOptions {
+  std::vector<std::string> contentDirs;
+  int level = 1;
+  long seed = 1;
+  int frameLimit = AutoplayBot::kDefaultFrameLimit;
+  /// Recording of the match's inputs as a scenario (replayable with --replay); "" = none.
+  std::string recordPath;
+};
+
+/// Plays one match to its end (or the frame limit).
+MatchOutcome playSimMatch(const SimMatchOptions& options);
