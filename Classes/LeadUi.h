@@ -27,6 +27,8 @@ class LeadUi : public engine::Layer {
   int getPageIndex() const { return pageIndex; }
   bool isFinished() const { return finished; }
   engine::Armature* getFinger() const { return finger; }
+  /// The tap target that turns the page (hidden on a finger page).
+  engine::Widget* getSkipPicture() const { return skip; }
 
  protected:
   LeadUi() = default;
