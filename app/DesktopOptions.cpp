@@ -32,6 +32,7 @@ const char* kHelp =
     "  --screenshot FILE   save the last frame as PNG (implies --offscreen)\n"
     "  --script FILE       touches, back key and screenshots by frame number\n"
     "                      (lines \"FRAME tap X Y\", \"FRAME back\", \"FRAME screenshot F\")\n"
+    "  --autoplay          matches play themselves (aiming from the launcher by touches)\n"
     "  --profile DIR       keep the settings store in DIR\n"
     "                      (default $XDG_DATA_HOME/bubblejar, i.e. ~/.local/share/bubblejar)\n"
     "  --fresh-profile     start from an empty settings store in a temporary folder\n"
@@ -115,6 +116,8 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       if (!value(o.screenshot)) return ParseResult::Error;
     } else if (arg == "--script") {
       if (!value(o.script)) return ParseResult::Error;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
     } else if (arg == "--profile") {
       if (!value(o.profileDir)) return ParseResult::Error;
     } else if (arg == "--fresh-profile") {

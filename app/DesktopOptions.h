@@ -15,6 +15,8 @@ struct DesktopOptions {
   std::string screenshot;
   /// Input by frame number (DesktopScript); "" for none.
   std::string script;
+  /// Matches play themselves through touches (AutoPlayer).
+  bool autoplay = false;
   /// Content folders, searched in the order given.
   std::vector<std::string> contentDirs;
   /// Folder of the settings store; "" = the default profile folder.

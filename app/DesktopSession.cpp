@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "AutoPlayer.h"
 #include "DesktopScript.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -71,9 +72,16 @@ int DesktopSession::run(engine::Application& app, std::function<bool(int)> befor
     }
     // Unattended runs last until the script is played out, unless told otherwise.
     if (run.frames <= 0 && run.backend != engine::Backend::Window) run.frames = script.length() + 1;
-    run.beforeFrame = [&script](int frame) {
+  }
+  AutoPlayer autoplayer;
+  const bool autoplay = options_.autoplay;
+  if (autoplay || !options_.script.empty()) {
+    // The caller's hook, if any, runs after the script and the autoplayer.
+    std::function<bool(int)> outer = std::move(run.beforeFrame);
+    run.beforeFrame = [&script, &autoplayer, autoplay, outer](int frame) {
       script.runFrame(frame);
-      return true;
+      if (autoplay) autoplayer.runFrame(frame);
+      return outer ? outer(frame) : true;
     };
   }
   int status = engine::run(app, run, error);
