@@ -4,6 +4,7 @@
 
 #include "GameBubble.h"
 #include "atlasMapLayer.h"
+#include "engine/anim/Armature.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "shiftLayer.h"
@@ -44,7 +45,11 @@ float MoveLayerUtility::getLowestY() {
   for (int row = 0; row < atlasMapLayer::kRows; ++row) {
     for (int col = 0; col < atlasMapLayer::kCols; ++col) {
       GameBubble* b = mapLayer->bubbleGrid[row][col];
-      engine::Node* display = b ? b->getChildByTag(GameBubble::kDisplayTag) : nullptr;
+      // The bubble keeps the armature it made at hand (its child tagged 8888): no walk of its
+      // children for each of the 2,100 cells, twice a frame.
+      const engine::Node* display = !b            ? nullptr
+                                    : b->display ? b->display
+                                                 : b->getChildByTag(GameBubble::kDisplayTag);
       if (!display) continue;
       float y = display->getPositionY() + mapLayer->scrollOffset;
       if (!(y < best)) continue;

@@ -256,14 +256,20 @@ void ShiftLogic::NewBubbleCallback(engine::Armature* armature) {
 std::vector<RowCol> ShiftLogic::findSameBubble(GameBubble* bubble) {
   std::vector<RowCol> group;
   if (!bubble) return group;
-  group.push_back(RowCol{bubble->getRowIndex(), bubble->getColumnIndex()});
+  const RowCol start{bubble->getRowIndex(), bubble->getColumnIndex()};
+  group.push_back(start);
+  // Cells already listed, so that a group of 2,100 is not searched 2,100 times over. The
+  // starting cell may lie off the grid (a bubble not yet placed); it is then only in the list.
+  bool listed[atlasMapLayer::kRows][atlasMapLayer::kCols] = {};
+  if (atlasMapLayer::IsValidPos(start.row, start.col)) listed[start.row][start.col] = true;
   std::vector<RowCol> around;
   for (size_t i = 0; i < group.size(); ++i) {
     around.clear();
     atlasMapLayer::GetAround(group[i].row, group[i].col, around);
     for (const RowCol& n : around) {
-      if (!sameSort(mapLayer->bubbleGrid[n.row][n.col], bubble)) continue;
-      if (std::find(group.begin(), group.end(), n) == group.end()) group.push_back(n);
+      if (listed[n.row][n.col] || !sameSort(mapLayer->bubbleGrid[n.row][n.col], bubble)) continue;
+      listed[n.row][n.col] = true;
+      group.push_back(n);
     }
   }
   return group;

@@ -16,6 +16,7 @@
 #include "planeData.h"
 #include "shiftLayer.h"
 #include "shootLineContainer.h"
+#include "engine/anim/Armature.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
@@ -42,9 +43,20 @@ b2Vec2 toMetres(const engine::Vec2& p) {
   return b2Vec2(p.x * atlasMapLayer::kMetresPerPoint, p.y * atlasMapLayer::kMetresPerPoint);
 }
 
-/// The armature that shows a bubble (tag 8888), or nullptr.
+/// The node that shows a bubble (its child tagged 8888), or nullptr. The bubble keeps the
+/// armature it made at hand, which spares the aim line's position tests a walk of every
+/// bubble's children; a display given to it from outside is still found by its tag.
 engine::Node* displayOf(GameBubble* bubble) {
-  return bubble ? bubble->getChildByTag(kDisplayTag) : nullptr;
+  if (!bubble) return nullptr;
+  if (bubble->display) return bubble->display;
+  return bubble->getChildByTag(kDisplayTag);
+}
+
+/// a.distance(b) < r, with most far pairs turned away before the square root. The float
+/// distance is never below the gap along either axis, so the answer is always the same.
+bool nearer(const engine::Vec2& a, const engine::Vec2& b, float r) {
+  if (std::fabs(a.x - b.x) >= r || std::fabs(a.y - b.y) >= r) return false;
+  return a.distance(b) < r;
 }
 
 /// The bubble a body stands for: its user-data node tagged 8888 and that node's parent.
@@ -310,14 +322,44 @@ bool atlasMapLayer::GetRowColIsNullByPos(float x, float y) const {
     engine::Node* display = displayOf(b);
     engine::Vec2 at = display ? display->getPosition() : engine::Vec2();
     at.y += scrollOffset;
-    if (at.distance(p) < kFreeRadius) return false;
+    if (nearer(at, p, kFreeRadius)) return false;
     if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
       int n = GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
       for (int i = 0; i < n; ++i) {
-        if (getPosByRowAndCol(ring[i].row, ring[i].col).distance(p) < kFreeRadius) return false;
+        if (nearer(getPosByRowAndCol(ring[i].row, ring[i].col), p, kFreeRadius)) return false;
       }
     }
   }
+  return true;
+}
+
+void atlasMapLayer::collectBlockingPoints(float maxY, std::vector<engine::Vec2>& out) const {
+  out.clear();
+  // A point this far above maxY is at least kFreeRadius from any test point (the extra point
+  // covers float rounding), so leaving it out changes no answer.
+  const float limit = maxY + kFreeRadius + 1.f;
+  RowCol ring[6];
+  for (GameBubble* b : fieldBubbles) {
+    if (!b || b->bubbleData.kind == 1 || !b->jointed) continue;
+    engine::Node* display = displayOf(b);
+    engine::Vec2 at = display ? display->getPosition() : engine::Vec2();
+    at.y += scrollOffset;
+    if (at.y <= limit) out.push_back(at);
+    if (b->bubbleData.armatureVariants > 0 || b->bubbleData.kind == 6) {
+      int n = GetAround(b->getRowIndex(), b->getColumnIndex(), ring);
+      for (int i = 0; i < n; ++i) {
+        engine::Vec2 c = getPosByRowAndCol(ring[i].row, ring[i].col);
+        if (c.y <= limit) out.push_back(c);
+      }
+    }
+  }
+}
+
+bool atlasMapLayer::isFreeAmong(const std::vector<engine::Vec2>& points, float x, float y) {
+  // Which point blocks first does not matter, only whether one does.
+  const engine::Vec2 p(x, y);
+  for (const engine::Vec2& at : points)
+    if (nearer(at, p, kFreeRadius)) return false;
   return true;
 }
 
@@ -373,6 +415,21 @@ void atlasMapLayer::update(float dt) {
   updateAimLine();
   upExchangeReadyBubble();
   upReadyBubble();
+  hideBubblesAboveScreen();
+}
+
+void atlasMapLayer::hideBubblesAboveScreen() {
+  if (!fieldLayer) return;
+  // Only the bubble's own node is hidden: its display keeps the visibility the frame loop and
+  // the rules give it, and a hidden bubble shows again as soon as it comes down the screen.
+  const float top = visibleSize().height + kDrawMargin - fieldLayer->getPositionY();
+  // A bubble node holds its display among one or two children: finding it by tag is cheaper
+  // than asking each of the 2,100 children for its type.
+  for (engine::Node* child : fieldLayer->getChildren()) {
+    const engine::Node* display = child->getChildByTag(kDisplayTag);
+    if (!display) continue;
+    child->setVisible(child->getPositionY() + display->getPositionY() < top);
+  }
 }
 
 void atlasMapLayer::mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover) {

@@ -51,6 +51,9 @@ class atlasMapLayer : public engine::Layer {
   static constexpr float kShootMinRise = 50.f;
   /// Largest |cos| of the aim angle (about 14 degrees off the vertical).
   static constexpr float kMaxAimCos = 0.97f;
+  /// A field bubble whose display is more than this above the top of the screen is not drawn
+  /// (a big bubble's picture reaches about two cells beyond its centre).
+  static constexpr float kDrawMargin = 200.f;
 
   // ---- tags and z-orders --------------------------------------------------------------------
   static constexpr int kCeilingTag = 9999;
@@ -84,6 +87,12 @@ class atlasMapLayer : public engine::Layer {
   /// True when a bubble at (x, y) would overlap no hanging bubble (air bubbles do not count;
   /// big bubbles and gems block their whole ring of cells).
   bool GetRowColIsNullByPos(float x, float y) const;
+  /// For many free position tests in a row while the field stays as it is (the aim line's
+  /// frame): the points those tests compare with, leaving out those too high to block a test
+  /// at y <= maxY. `out` is cleared first.
+  void collectBlockingPoints(float maxY, std::vector<engine::Vec2>& out) const;
+  /// GetRowColIsNullByPos(x, y) for y <= the maxY the points were collected for.
+  static bool isFreeAmong(const std::vector<engine::Vec2>& points, float x, float y);
   /// Launcher positions: 1 the shooting position, 2 the next bubble, 10 the shots-left label;
   /// (0, 0) for any other slot.
   engine::Vec2 getReadyPos(int slot) const;
@@ -188,6 +197,8 @@ class atlasMapLayer : public engine::Layer {
   bool releaseOnLauncher(const engine::Vec2& p) const;
   void mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover);
   void dropFireballAtTop(GameBubble* fireball);
+  /// Per frame: the field bubbles far above the screen are left out of the draw walk.
+  void hideBubblesAboveScreen();
 
   // Calls into the scroll logic, the rules engine, the contact listener, the aim line and the
   // HUD: one place each, at the end of atlasMapLayer.cpp.

@@ -103,6 +103,7 @@ void shootLineContainer::upLine() {
   const bool fireball = shotIsFireball();
   const int last = std::min(dotLast, static_cast<int>(dots.size()) - 1);
 
+  bool collected = false;
   for (int i = 0; i <= last; ++i) {
     // The test position carries no creep: where dot i starts its 50-point stretch.
     const float step = kDotSpacing * static_cast<float>(i);
@@ -135,8 +136,12 @@ void shootLineContainer::upLine() {
       hideFrom(i);
       break;
     }
-    if (!mapLayer->GetRowColIsNullByPos(static_cast<float>(static_cast<int>(x)),
-                                        static_cast<float>(static_cast<int>(y)))) {
+    if (!collected) {
+      mapLayer->collectBlockingPoints(std::max(top, 0.f), blockers);
+      collected = true;
+    }
+    if (!atlasMapLayer::isFreeAmong(blockers, static_cast<float>(static_cast<int>(x)),
+                                    static_cast<float>(static_cast<int>(y)))) {
       // Leaves a gap between the line and the bubble it points at.
       hideFrom(i - 1);
       break;

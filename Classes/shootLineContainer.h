@@ -85,5 +85,8 @@ class shootLineContainer : public engine::Node {
   int creep = 0;
   atlasMapLayer* mapLayer = nullptr;
   std::vector<engine::Sprite*> dots;
+  /// The field's blocking points of this frame, gathered once for all dots (kept between
+  /// frames so that a steady frame allocates nothing).
+  std::vector<engine::Vec2> blockers;
   int dotLast = kDotCount - 1;
 };

@@ -1,130 +1,128 @@
-// The match frame on real levels, headless (null renderer): the whole frame (physics step,
-// mirroring, scroll, aim line, launcher) with a finger held above the launcher, beside the bare
-// Box2D step of the same world. Each reports the median and the worst of its frames.
+// The whole match frame on real play, headless (null renderer): Director::tick, which runs the
+// physics step, mirroring, scroll, rules pass, aim line, launcher, HUD refresh and the scene
+// graph's draw walk. Three situations, each on a small level and on a 200-row level filled to
+// the top (bench/fixtures):
+//   quiet  - the field at rest, nobody touching;
+//   shot   - shots fired one after another, the aim line drawn all the while;
+//   finale - the finale of a won level: the whole field cut loose and falling.
+// Every frame's Box2D step is read from the world's own profile, so the step and the rest of
+// the frame ("game") come from the very same frame. BM_BareWorldStep steps the same world with
+// nothing of the game around it. Each reports the median and the worst of its 1,000 frames.
 // Run from an optimised build: build/release/bench/match_bench
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "BubbleGameScene.h"
-#include "DataSingletons.h"
-#include "GameBubbleData.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "UpData.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
-#include "shiftLayer.h"
-#include "underDataLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/backend/NullRenderer.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/core/View.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
-namespace fs = std::filesystem;
+#include "MatchFixture.h"
+#include "atlasMapLayer.h"
+#include "engine/core/Director.h"
+
+using namespace bench;
 
 namespace {
 
-/// A match of `level` on a 720 x 1280 screen, its launcher up and the field at rest.
-struct Match {
-  explicit Match(int level) {
-    engine::setLogSink([](const std::string&) {});
-    store = fs::temp_directory_path() / "bubblejar-match-bench";
-    fs::create_directories(store);
-    engine::SettingsStore::instance().open((store / "settings.db").string());
-    engine::FileUtils::instance().setSearchPaths({BJ_CONTENT_DIR});
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setRenderer(&renderer);
-    auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
-    view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-    d.setView(std::move(view));
-    GlobalData::sharedGlobalData();
-    GameBubbleData::SharedBubbleDate()->initData();
-    UpData::SharedUpDate()->initData();
-    underDataLayer::SharedDownDate()->initData();
-    for (const std::string& f : GameBubbleData::armatureFilesToRegister())
-      engine::ArmatureRegistry::instance().addArmatureFile(f);
-    UserData::sharedUserData()->setCurrentLevel(level);
-    d.runWithScene(BubbleGameScene::scene());
-    for (int i = 0; i < 900 && !ready(); ++i) d.tick(1.f / 60.f);
-  }
-  ~Match() {
-    engine::Director::instance().reset();
-    engine::ArmatureRegistry::instance().removeAll();
-    destroyDataSingletons(nullptr);
-    engine::SettingsStore::instance().close();
-    engine::AudioEngine::shutdown();
-    engine::setLogSink(nullptr);
-  }
-  atlasMapLayer* field() const {
-    engine::Scene* s = engine::Director::instance().getRunningScene();
-    auto* game = static_cast<BubbleGameScene*>(s->getChildByTag(BubbleGameScene::kTag));
-    return game->hudLayer->playfield;
-  }
-  bool ready() const {
-    return field()->fieldReady && !field()->getShiftLayer()->scrolling && !field()->launcherBusy;
-  }
-  /// A finger held 300 points above the shooting position keeps the aim line busy.
-  void holdFinger() {
-    engine::Vec2 p = field()->getReadyPos(1);
-    engine::Director::instance().queueTouchBegan(0, engine::Vec2(p.x + 60.f, p.y + 300.f));
-  }
-
-  engine::NullRenderer renderer;
-  fs::path store;
-};
-
-void report(benchmark::State& state, std::vector<double>& us) {
+/// Median and worst of a series, under `name`.
+void report(benchmark::State& state, const std::string& name, std::vector<double>& us) {
   if (us.empty()) return;
   std::sort(us.begin(), us.end());
-  state.counters["median_us"] = us[us.size() / 2];
-  state.counters["worst_us"] = us.back();
+  state.counters[name + "_median_us"] = us[us.size() / 2];
+  state.counters[name + "_worst_us"] = us.back();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
 }
 
 void BM_MatchFrame(benchmark::State& state) {
   Match match(static_cast<int>(state.range(0)));
-  match.holdFinger();
-  std::vector<double> us;
-  us.reserve(1000);
+  auto situation = static_cast<Situation>(state.range(1));
+  match.enter(situation);
+  b2World* world = match.field()->getWorld();
+  std::vector<double> frame, step, game;
+  frame.reserve(1000);
+  step.reserve(1000);
+  game.reserve(1000);
+  int flying = 0;
+  // Under valgrind --tool=callgrind --collect-atstart=no only the measured frames are counted.
+  CALLGRIND_TOGGLE_COLLECT;
   for (auto _ : state) {
+    if (situation == kShot) match.keepShooting();
     auto t0 = std::chrono::steady_clock::now();
-    engine::Director::instance().tick(1.f / 60.f);
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                     .count());
+    engine::Director::instance().tick(kTick);
+    double us = microsSince(t0);
+    double stepUs = world->GetProfile().step * 1000.0;
+    frame.push_back(us);
+    step.push_back(stepUs);
+    game.push_back(us - stepUs);
+    if (match.field()->moving) ++flying;
   }
-  state.counters["bodies"] = match.field()->getWorld()->GetBodyCount();
-  report(state, us);
+  CALLGRIND_TOGGLE_COLLECT;
+  state.counters["bodies"] = world->GetBodyCount();
+  state.counters["moving_frames"] = flying;
+  double stepMedian = median(step);
+  state.counters["game_per_step"] = stepMedian > 0.0 ? median(game) / stepMedian : 0.0;
+  report(state, "frame", frame);
+  report(state, "step", step);
+  report(state, "game", game);
 }
 
 void BM_BareWorldStep(benchmark::State& state) {
   Match match(static_cast<int>(state.range(0)));
+  match.enter(static_cast<Situation>(state.range(1)));
   b2World* world = match.field()->getWorld();
   std::vector<double> us;
   us.reserve(1000);
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    world->Step(1.f / 60.f, 12, 1);
-    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                     .count());
+    world->Step(kTick, 12, 1);
+    us.push_back(microsSince(t0));
   }
   state.counters["bodies"] = world->GetBodyCount();
-  report(state, us);
+  report(state, "step", us);
+}
+
+/// The largest level played through: the opening, 3,000 frames of shots with the aim line,
+/// then the finale; reports the peak resident memory of the process. Run it alone
+/// (--benchmark_filter=BM_PeakMemory) so that no other benchmark raises the peak first.
+void BM_PeakMemoryLargestLevel(benchmark::State& state) {
+  for (auto _ : state) {
+    Match match(kFullLevel);
+    for (int i = 0; i < 3000; ++i) {
+      match.keepShooting();
+      engine::Director::instance().tick(kTick);
+    }
+    match.enter(kFinale);
+    for (int i = 0; i < 1200; ++i) engine::Director::instance().tick(kTick);
+    state.counters["shots"] = match.shots;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void situations(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"level", "situation"});
+  for (int situation : {kQuiet, kShot, kFinale})
+    for (int level : {kSmallLevel, kFullLevel}) b->Args({level, situation});
+  b->Iterations(1000)->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
-// Level 1 is the smallest field, level 12 the largest (189 bubbles, gems, 18 rows).
-BENCHMARK(BM_MatchFrame)->Arg(1)->Arg(12)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareWorldStep)->Arg(1)->Arg(12)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+// situation: 0 quiet field, 1 shot in flight with the aim line, 2 finale of a won level.
+BENCHMARK(BM_MatchFrame)->Apply(situations);
+BENCHMARK(BM_BareWorldStep)->Apply(situations);
+BENCHMARK(BM_PeakMemoryLargestLevel)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() { --live_; }
 
 void Ref::release() {
   assert(refCount_ > 0 && "release of an object with no references left");

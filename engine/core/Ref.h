@@ -22,12 +22,15 @@ class Ref {
   /// Defers one release to the next drain of the release pool. Returns this.
   Ref* autorelease();
   int referenceCount() const { return refCount_; }
+  /// Objects alive now (engine thread only); a soak test watches it for growth.
+  static long liveCount() { return live_; }
 
  protected:
-  Ref() = default;
+  Ref() { ++live_; }
 
  private:
   int refCount_ = 1;
+  static inline long live_ = 0;
 };
 
 /// Objects waiting for their deferred release. The director drains it after every frame;

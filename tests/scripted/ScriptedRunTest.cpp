@@ -103,4 +103,34 @@ TEST(ScriptedRun, ReplayEndsExactlyAsTheRecordedGame) {
   EXPECT_LT(end["match"]["shotsLeft"].GetInt(), 30) << "no shot was fired";
 }
 
+struct GoalScenario {
+  const char* file;  // under tests/fixtures/scenarios/
+  int goalType;
+};
+
+// Scripted touches (through the menus, then every shot) that reach the level's goal.
+const GoalScenario kGoalScenarios[] = {
+    {"win-remove-kind-level1.json", 1},
+    {"win-gems-level5.json", 2},
+};
+
+TEST(ScriptedRun, GoalScenariosWinThroughTheirTouches) {
+  for (const GoalScenario& g : kGoalScenarios) {
+    SCOPED_TRACE(g.file);
+    TempDir dir;
+    std::string file = testsupport::sourceDir() + "/tests/fixtures/scenarios/" + g.file;
+    ASSERT_EQ(bubblejar("--scenario '" + file + "' --report '" + dir.file("r") + "'"), 0);
+    std::vector<std::string> report = lines(dir.file("r"));
+    ASSERT_FALSE(report.empty());
+    rapidjson::Document end;
+    end.Parse(report.back().c_str());
+    ASSERT_TRUE(end.IsObject() && end["match"].IsObject());
+    const rapidjson::Value& match = end["match"];
+    EXPECT_EQ(match["goal"]["type"].GetInt(), g.goalType);
+    EXPECT_TRUE(match["won"].GetBool());
+    EXPECT_GE(match["goal"]["gained"].GetInt(), match["goal"]["target"].GetInt());
+    EXPECT_GT(match["stars"].GetInt(), 0);
+  }
+}
+
 }  // namespace

@@ -288,7 +288,9 @@ def level_ui():
                        image("coins_holder", "UI/Dialog/holder.png", [360, 55]),
                        image("coins_icon", "coin/coin.png", [285, 55], scale=0.7),
                        digits("AtlasLabel_coins", [375, 55], "UI/Font/num_white.png", [24, 34]),
-                       button("btn_coins", DIALOG + "btn_coins", [480, 55], scale=0.8),
+                       # The bar's press feedback springs back to scale 1 (the free-coins
+                       # button to 0.8), so only that one is laid out scaled.
+                       button("btn_coins", DIALOG + "btn_coins", [495, 55]),
                        button("btn_FreeCoins", DIALOG + "btn_freecoins", [640, 55], scale=0.8),
                    ])
     return layout(root([bar_widget], touchable=False))
@@ -300,11 +302,12 @@ def main_ui(with_run=True):
                  cross=DIALOG + "check_%s_off.png" % kind)
     tree = root([
         image("welcome_logo", "UI/Main/logo.png", [360, 960]),
-        button("btn_play", DIALOG + "btn_play", [360, 560], scale=1.2),
-        button("btn_like", DIALOG + "btn_like", [120, 330], scale=0.9),
+        # The welcome buttons spring back to scale 1 after a press: laid out at 1.
+        button("btn_play", DIALOG + "btn_play", [360, 560]),
+        button("btn_like", DIALOG + "btn_like", [120, 330]),
         check("CheckBox_music", "music", [280, 330]),
         check("CheckBox_sound", "sound", [440, 330]),
-        button("btn_share", DIALOG + "btn_share", [600, 330], scale=0.9),
+        button("btn_share", DIALOG + "btn_share", [600, 330]),
         w("button", "welcome_icon1", normal="UI/Main/promo.png", position=[640, 1180]),
     ], touchable=False)
     actions = []

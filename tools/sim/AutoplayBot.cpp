@@ -70,14 +70,14 @@ bool AutoplayBot::beforeFrame(int frame) {
   if (hud) {
     if (hud->isGameWin() && !wonSeen_) {
       wonSeen_ = true;
+      outcome_.won = true;
       outcome_.shotsLeft = hud->getLaveBubbleNum();
     }
+    // Kept up to date, so a match given up at the frame limit still reports how far it got.
+    outcome_.score = hud->score;
+    outcome_.stars = outcome_.won ? hud->findStarNum() : 0;
     if (resultShown(hud)) {
       outcome_.ended = true;
-      outcome_.won = hud->isGameWin();
-      outcome_.score = hud->score;
-      outcome_.stars = outcome_.won ? hud->findStarNum() : 0;
-      if (!outcome_.won) outcome_.shotsLeft = 0;
       return false;
     }
   }

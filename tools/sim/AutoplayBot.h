@@ -10,7 +10,9 @@
 
 struct MatchOutcome {
   bool ended = false;  // the result dialog came up
+  /// The goal was reached (the match is won, whether or not its finale has ended).
   bool won = false;
+  /// Stars and score at the end (or when the match was given up).
   int stars = 0;
   int score = 0;
   /// Shots left when the goal was reached (0 for a loss).

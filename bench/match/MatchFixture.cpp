@@ -1,0 +1,108 @@
+#include "MatchFixture.h"
+
+#include <memory>
+
+#include "BubbleGameScene.h"
+#include "DataSingletons.h"
+#include "GameBubbleData.h"
+#include "GameBubbleLayer.h"
+#include "GlobalData.h"
+#include "ShiftLogic.h"
+#include "UpData.h"
+#include "UserData.h"
+#include "atlasMapLayer.h"
+#include "shiftLayer.h"
+#include "shootLineContainer.h"
+#include "underDataLayer.h"
+#include "engine/anim/ArmatureRegistry.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
+#include "engine/services/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace bench {
+
+Match::Match(int level) {
+  engine::setLogSink([](const std::string&) {});
+  store = fs::temp_directory_path() / "bubblejar-match-bench";
+  fs::create_directories(store);
+  engine::SettingsStore::instance().open((store / "settings.db").string());
+  engine::FileUtils::instance().setSearchPaths({BJ_BENCH_FIXTURES, BJ_CONTENT_DIR});
+  engine::Director& d = engine::Director::instance();
+  d.reset();
+  d.setRenderer(&renderer);
+  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
+  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+  d.setView(std::move(view));
+  GlobalData::sharedGlobalData();
+  GameBubbleData::SharedBubbleDate()->initData();
+  UpData::SharedUpDate()->initData();
+  underDataLayer::SharedDownDate()->initData();
+  for (const std::string& f : GameBubbleData::armatureFilesToRegister())
+    engine::ArmatureRegistry::instance().addArmatureFile(f);
+  UserData::sharedUserData()->setCurrentLevel(level);
+  d.runWithScene(BubbleGameScene::scene());
+  // A tap now and then speeds the opening scroll up, as an impatient player's does.
+  for (int i = 0; i < 6000 && !ready(); ++i) {
+    if (i % 30 == 0) tap(engine::Vec2(360.f, 640.f));
+    d.tick(kTick);
+  }
+}
+
+Match::~Match() {
+  engine::Director::instance().reset();
+  engine::ArmatureRegistry::instance().removeAll();
+  destroyDataSingletons(nullptr);
+  engine::SettingsStore::instance().close();
+  engine::AudioEngine::shutdown();
+  engine::setLogSink(nullptr);
+}
+
+atlasMapLayer* Match::field() const {
+  engine::Scene* s = engine::Director::instance().getRunningScene();
+  auto* game = static_cast<BubbleGameScene*>(s->getChildByTag(BubbleGameScene::kTag));
+  return game->hudLayer->playfield;
+}
+
+bool Match::ready() const {
+  return field()->fieldReady && !field()->getShiftLayer()->scrolling && !field()->launcherBusy;
+}
+
+bool Match::canShoot() const {
+  atlasMapLayer* f = field();
+  return ready() && f->shotBubble && f->shootEnabled && !f->moving && !f->levelDone;
+}
+
+void Match::tap(engine::Vec2 p) {
+  engine::Director::instance().queueTouchBegan(0, p);
+  engine::Director::instance().queueTouchEnded(0, p);
+}
+
+engine::Vec2 Match::aimPoint(int shot) const {
+  engine::Vec2 p = field()->getReadyPos(1);
+  return engine::Vec2(p.x + (shot % 2 ? 240.f : -240.f), p.y + 300.f);
+}
+
+void Match::keepShooting() {
+  if (canShoot()) tap(aimPoint(shots++));
+  shootLineContainer* line = field()->getShootLine();
+  line->setCuePoint(aimPoint(shots));
+  line->setDrawing(true);
+}
+
+void Match::enter(Situation situation) {
+  if (situation == kFinale) {
+    field()->getShiftLogic()->completiong();
+    engine::Director::instance().tick(kTick);
+  } else if (situation == kShot) {
+    keepShooting();
+    engine::Director::instance().tick(kTick);
+  }
+}
+
+}  // namespace bench

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Turns the JSON of the benchmark runs of scripts/bench.sh into docs/performance.md.
+
+Usage: bench_report.py DIR   (DIR holds <name>.json and <name>.cmd for every run)
+"""
+import json
+import os
+import sys
+
+SITUATIONS = {0: "quiet field", 1: "shot in flight, aim line drawn", 2: "finale, field falling"}
+LEVELS = {9001: "small (level 1's field)", 9200: "200 rows full (2,100 bubbles)"}
+FRAME_WORST_US = 1000.0
+FRAME_MEDIAN_US = 300.0
+
+
+def load(folder, name):
+    with open(os.path.join(folder, name + ".json")) as f:
+        data = json.load(f)
+    with open(os.path.join(folder, name + ".cmd")) as f:
+        cmd = f.read().strip()
+    return data, cmd
+
+
+def args_of(bench_name):
+    """{'level': 9001, 'situation': 0} from 'BM_X/level:9001/situation:0/iterations:1000'."""
+    out = {}
+    for part in bench_name.split("/")[1:]:
+        if ":" in part:
+            key, value = part.split(":", 1)
+            if value.lstrip("-").isdigit():
+                out[key] = int(value)
+    return out
+
+
+def ok(flag):
+    return "yes" if flag else "**no**"
+
+
+def main():
+    folder = sys.argv[1]
+    frame, frame_cmd = load(folder, "frame")
+    bare, bare_cmd = load(folder, "bare")
+    grid, grid_cmd = load(folder, "grid")
+    startup, startup_cmd = load(folder, "startup")
+    memory, memory_cmd = load(folder, "memory")
+    ctx = frame["context"]
+
+    bare_step = {}
+    for b in bare["benchmarks"]:
+        a = args_of(b["name"])
+        bare_step[(a["level"], a["situation"])] = b.get("step_median_us", 0.0)
+
+    p = print
+    p("# Performance")
+    p()
+    p("Written by `scripts/bench.sh` from the Google Benchmark programs in bench/ (release")
+    p("build, headless: null renderer, real content, real Box2D world). The machine is shared")
+    p("and its load varies, so single timings move by tens of percent between runs; the ratio")
+    p("of the game's work to the Box2D step of the very same frames is the steadier figure.")
+    p()
+    p("Run: %s, %d CPUs at %.0f MHz, load average %s." % (
+        ctx.get("date", "?"), ctx.get("num_cpus", 0), ctx.get("mhz_per_cpu", 0),
+        ", ".join("%.1f" % x for x in ctx.get("load_avg", []))))
+    p()
+    p("## Match frame (1,000 frames each)")
+    p()
+    p("A frame is one `Director::tick(1/60)`: the world step, mirroring, scroll, rules pass,")
+    p("aim line, launcher, HUD refresh and the scene graph's draw walk. *Step* is the Box2D")
+    p("step inside those frames (from the world's own profile); *game* is the frame minus its")
+    p("step. *Bare step* steps the same world, set up the same way, with nothing of the game")
+    p("around it. Targets: worst frame at most %.0f us, median at most %.0f us, game at most"
+      % (FRAME_WORST_US, FRAME_MEDIAN_US))
+    p("the step (game/step at most 1).")
+    p()
+    p("| situation | level | bodies | frame median us | frame worst us | step median us "
+      "| game median us | game worst us | game/step | bare step median us | median ok "
+      "| worst ok | game ok | command |")
+    p("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    for b in frame["benchmarks"]:
+        a = args_of(b["name"])
+        lvl, sit = a["level"], a["situation"]
+        ratio = b["game_per_step"]
+        filt = "%s --benchmark_filter='BM_MatchFrame/level:%d/situation:%d'" % (
+            frame_cmd.split(" --")[0], lvl, sit)
+        p("| %s | %s | %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.0f | %s | %s | %s | `%s` |" % (
+            SITUATIONS[sit], LEVELS.get(lvl, lvl), b["bodies"], b["frame_median_us"],
+            b["frame_worst_us"], b["step_median_us"], b["game_median_us"], b["game_worst_us"],
+            ratio, bare_step.get((lvl, sit), 0.0), ok(b["frame_median_us"] <= FRAME_MEDIAN_US),
+            ok(b["frame_worst_us"] <= FRAME_WORST_US), ok(ratio <= 1.0), filt))
+    p()
+    p("Bare step: `%s`" % bare_cmd)
+    p()
+    p("## Field queries on full grids")
+    p()
+    p("Mean time of one call; the fall check and group search also on a one-colour field")
+    p("(level 9201), whose single group holds all 2,100 bubbles.")
+    p()
+    p("| query | time us | detail | command |")
+    p("|---|---|---|---|")
+    base = grid_cmd.split(" --")[0]
+    for b in grid["benchmarks"]:
+        detail = ", ".join("%s %g" % (k, b[k]) for k in ("bubbles", "falling", "group", "free")
+                           if k in b)
+        name = b["name"]
+        p("| %s | %.2f | %s | `%s --benchmark_filter='%s'` |" % (
+            name, b["real_time"], detail, base, name.split("/iterations")[0] + "$"))
+    p()
+    p("## Start-up")
+    p()
+    p("*Work* is the CPU time of the launch call and of every frame on the way; *frames*")
+    p("counts those frames (1/60 s each): the loading screens' and the opening scroll's own")
+    p("timed delays are waiting, not work. Targets: launch to interactive welcome at most")
+    p("250 ms, level tap to the first match frame at most 150 ms (loading screen delay")
+    p("excluded).")
+    p()
+    p("| measurement | work ms | first run ms | frames | target ok | command |")
+    p("|---|---|---|---|---|---|")
+    sbase = startup_cmd.split(" --")[0]
+    for b in startup["benchmarks"]:
+        name = b["name"]
+        filt = "`%s --benchmark_filter='%s'`" % (sbase, name.split("/iterations")[0] + "/")
+        if "work_ms" in b:
+            p("| launch to interactive welcome | %.1f | %.1f | %d | %s | %s |" % (
+                b["work_ms"], b["first_work_ms"], b["frames"], ok(b["work_ms"] <= 250.0), filt))
+        else:
+            lvl = args_of(name).get("level")
+            p("| level %s tap to first match frame | %.1f | | %d | %s | %s |" % (
+                lvl, b["to_first_match_frame_work_ms"], b["frames_to_match"],
+                ok(b["to_first_match_frame_work_ms"] <= 150.0), filt))
+            p("| level %s tap to first playable frame (opening scroll over) | %.1f | | %d | | %s |"
+              % (lvl, b["to_playable_work_ms"], b["frames_to_playable"], filt))
+    p()
+    p("## Memory")
+    p()
+    p("| measurement | peak resident MB | target ok | command |")
+    p("|---|---|---|---|")
+    for b in memory["benchmarks"]:
+        p("| largest level (200 rows full): opening, 3,000 frames of shots, finale | %.1f | %s "
+          "| `%s` |" % (b["peak_rss_mb"], ok(b["peak_rss_mb"] <= 120.0), memory_cmd))
+    notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "profile-notes.md")
+    if os.path.exists(notes):
+        p()
+        with open(notes) as f:
+            sys.stdout.write(f.read())
+
+
+if __name__ == "__main__":
+    main()

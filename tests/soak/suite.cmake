@@ -1,0 +1,2 @@
+# The soak plays the real game with the autoplay bot.
+target_link_libraries(soak_tests PRIVATE autoplay)
