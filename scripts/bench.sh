@@ -12,7 +12,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 cmake -S . -B "$build" -G Ninja -DBJ_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${JOBS:-6}" --target match_bench startup_bench >/dev/null
+# The whole build: the benchmarks read the content the tools generate into it.
+cmake --build "$build" -j "${JOBS:-6}" >/dev/null
 
 # name|command (relative to the repository); each writes its JSON into $out/<name>.json.
 runs=(
