@@ -18,4 +18,8 @@ configure_and_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   configure_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DBJ_SANITIZE=ON -DBJ_BUILD_BENCH=OFF
+echo "== fuzz targets (clang; BJ_FUZZ_SECONDS per target, default 15; 0 skips)"
+if [ "${BJ_FUZZ_SECONDS:-15}" != 0 ]; then
+  BJ_FUZZ_SECONDS=${BJ_FUZZ_SECONDS:-15} scripts/fuzz.sh
+fi
 echo "== all suites passed"

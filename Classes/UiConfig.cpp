@@ -323,6 +323,11 @@ int UiConfig::getMaxConfigLevel(const std::string& pathPattern) {
          files.getData(datatext::formatIntPlaceholders(pathPattern, count + 1), bytes)) {
     ++count;
   }
+  // Without a first level the map has nothing to play; say which file is missing.
+  if (count == 0) {
+    engine::log("%s: cannot be read; no level files counted",
+                datatext::formatIntPlaceholders(pathPattern, 1).c_str());
+  }
   maxConfigLevel = count;
   return count;
 }

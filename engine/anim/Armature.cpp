@@ -9,6 +9,9 @@
 namespace engine {
 namespace {
 
+// Laps of a looping movement played out, with their events, in one update.
+constexpr int kMaxLapsPerUpdate = 64;
+
 /// Frame counts advance by fps * dt in floating point; a value within a thousandth of a whole
 /// frame is that frame, so that events fire in the tick one would count by hand.
 float snapToFrame(float frame) {
@@ -164,6 +167,11 @@ void ArmatureAnimation::update(float dt) {
   if (!movement_) return;
   const float duration = float(movement_->duration);
   float remaining = owner_->fps_ * dt * speed_;
+  // A looping movement passes its end once per lap. A step of many laps (a short movement at a
+  // huge frame rate or speed) runs a bounded number of them and drops the rest, whole laps
+  // only; without the bound it would take as long as the laps are many, or forever once the
+  // step is so large that taking one lap off no longer changes it.
+  int laps = 0;
   while (true) {
     float to = snapToFrame(frame_ + remaining);
     float from = frame_;
@@ -189,6 +197,9 @@ void ArmatureAnimation::update(float dt) {
     if (remaining <= 0.f) {
       applyPose();
       return;
+    }
+    if (++laps >= kMaxLapsPerUpdate && remaining >= duration) {
+      remaining = std::isfinite(remaining) ? std::fmod(remaining, duration) : 0.f;
     }
   }
 }

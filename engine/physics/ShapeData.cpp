@@ -10,6 +10,12 @@
 namespace engine {
 namespace {
 
+// Numbers are read as doubles and kept as floats; anything a float cannot hold is rejected.
+constexpr double kLargestNumber = 1e30;
+// Box2D is tuned for bodies of centimetres to tens of metres; geometry this far from the body's
+// origin loses the precision its checks rely on (and trips its assertions).
+constexpr double kFarthestMeters = 10000.0;
+
 /// Collects the first fault of a file, with its place ("bodies.gem.fixtures[0]").
 struct Fault {
   std::string place;
@@ -43,7 +49,7 @@ bool parseNumber(const char* text, double& out) {
   out = std::strtod(text, &end);
   if (end == text) return false;
   while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-  return *end == '\0' && std::isfinite(out);
+  return *end == '\0' && std::isfinite(out) && std::fabs(out) <= kLargestNumber;
 }
 
 /// <real> or <integer>.
@@ -70,6 +76,7 @@ bool parsePoint(const char* text, Vec2& out) {
   if (*p++ != '}') return false;
   while (*p == ' ') ++p;
   if (*p != '\0' || !std::isfinite(x) || !std::isfinite(y)) return false;
+  if (std::fabs(x) > kLargestNumber || std::fabs(y) > kLargestNumber) return false;
   out = Vec2(float(x), float(y));
   return true;
 }
@@ -106,33 +113,40 @@ bool boolOr(pugi::xml_node dict, const char* key, bool def, const std::string& p
   return def;
 }
 
-float cross(Vec2 o, Vec2 a, Vec2 b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 /// Box2D takes only convex polygons of 3 to 8 distinct points with an area; anything else
 /// would be silently replaced (or trip an assertion) inside the library.
 std::string polygonProblem(const std::vector<Vec2>& pts, float pointsPerMeter) {
   if (pts.size() < 3 || pts.size() > 8)
     return "needs 3 to 8 points, has " + std::to_string(pts.size());
+  for (const Vec2& p : pts)
+    if (std::fabs(p.x / pointsPerMeter) > kFarthestMeters ||
+        std::fabs(p.y / pointsPerMeter) > kFarthestMeters)
+      return "has a point too far from the body's origin";
   const float weld = 0.0025f * pointsPerMeter;  // Box2D merges points closer than this
   for (size_t i = 0; i < pts.size(); ++i)
     for (size_t j = i + 1; j < pts.size(); ++j)
       if (pts[i].distance(pts[j]) < weld) return "has two points at the same place";
-  float area = 0.f;
+  // In double and relative to the first point, so that large coordinates keep the precision of
+  // the small differences that make the area and the turns.
+  double area = 0.0;
   int positive = 0, negative = 0;
   size_t n = pts.size();
+  auto rel = [&](size_t i, double& x, double& y) {
+    x = double(pts[i % n].x) - pts[0].x;
+    y = double(pts[i % n].y) - pts[0].y;
+  };
   for (size_t i = 0; i < n; ++i) {
-    const Vec2& a = pts[i];
-    const Vec2& b = pts[(i + 1) % n];
-    const Vec2& c = pts[(i + 2) % n];
-    area += a.x * b.y - b.x * a.y;
-    float turn = cross(a, b, c);
-    if (turn > 1e-6f) ++positive;
-    if (turn < -1e-6f) ++negative;
+    double ax, ay, bx, by, cx, cy;
+    rel(i, ax, ay);
+    rel(i + 1, bx, by);
+    rel(i + 2, cx, cy);
+    area += ax * by - bx * ay;
+    double turn = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (turn > 1e-6) ++positive;
+    if (turn < -1e-6) ++negative;
   }
-  float areaMeters = std::fabs(area) * 0.5f / (pointsPerMeter * pointsPerMeter);
-  if (areaMeters < 1e-6f) return "encloses no area";
+  double areaMeters = std::fabs(area) * 0.5 / (double(pointsPerMeter) * pointsPerMeter);
+  if (areaMeters < 1e-6) return "encloses no area";
   if (positive > 0 && negative > 0) return "is not convex";
   return "";
 }
@@ -167,6 +181,10 @@ void readFixture(pugi::xml_node fx, const std::string& place, float ppm, ShapeFi
     if (!dictValue(fx, "radius")) return fault.set(place + ".radius", "missing");
     f.radius = numberOr(fx, "radius", 0.f, place, fault);
     if (!fault.failed && !(f.radius > 0.f)) fault.set(place + ".radius", "must be above 0");
+    if (!fault.failed &&
+        std::fmax(std::fmax(std::fabs(f.center.x), std::fabs(f.center.y)), f.radius) / ppm >
+            kFarthestMeters)
+      fault.set(place, "circle reaches too far from the body's origin");
     return;
   }
   pugi::xml_node polys = dictValue(fx, "polygons");

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,13 +34,24 @@ double asNumber(const Value& v) {
   return v.kind == 's' ? std::strtod(v.text.c_str(), nullptr) : v.number;
 }
 
+// A stored number (or text, from an older or damaged store) may lie outside the type asked for;
+// converting it as it is would be undefined, so it is clamped, and NaN reads 0.
+template <class T>
+T clampedTo(double n, T lowest, T highest) {
+  if (std::isnan(n)) return T(0);
+  if (n <= double(lowest)) return lowest;
+  if (n >= double(highest)) return highest;
+  return static_cast<T>(n);
+}
+
 std::string asText(const Value& v) {
   if (v.kind == 's') return v.text;
   char buffer[64];
   if (v.kind == 'f') {
     std::snprintf(buffer, sizeof buffer, "%g", v.number);
   } else {
-    std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(v.number));
+    std::snprintf(buffer, sizeof buffer, "%lld",
+                  clampedTo<long long>(v.number, LLONG_MIN, LLONG_MAX));
   }
   return buffer;
 }
@@ -314,12 +328,12 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
   const Value* v = find(impl_->values, key);
-  return v ? static_cast<int>(asNumber(*v)) : defaultValue;
+  return v ? clampedTo<int>(asNumber(*v), INT_MIN, INT_MAX) : defaultValue;
 }
 
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
   const Value* v = find(impl_->values, key);
-  return v ? static_cast<float>(asNumber(*v)) : defaultValue;
+  return v ? clampedTo<float>(asNumber(*v), -FLT_MAX, FLT_MAX) : defaultValue;
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key,

@@ -1,0 +1,58 @@
+#include "MatchRun.h"
+
+#include <memory>
+#include <string>
+
+#include "BubbleGameScene.h"
+#include "FuzzSupport.h"
+#include "GameBubbleData.h"
+#include "GlobalData.h"
+#include "UpData.h"
+#include "UserData.h"
+#include "engine/anim/ArmatureRegistry.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/View.h"
+#include "engine/services/FileUtils.h"
+#include "underDataLayer.h"
+
+namespace fuzzsupport {
+
+void setUpMatch() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  setUp();
+  engine::FileUtils::instance().addSearchPath(BJ_SOURCE_CONTENT_DIR);
+  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
+  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+  engine::Director::instance().setView(std::move(view));
+  GlobalData* global = GlobalData::sharedGlobalData();
+  global->designWidth = 720.f;
+  GameBubbleData::SharedBubbleDate()->initData();
+  UpData::SharedUpDate()->initData();
+  underDataLayer::SharedDownDate()->initData();
+  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
+    engine::ArmatureRegistry::instance().addArmatureFile(file);
+}
+
+void playMatch() {
+  UserData::sharedUserData()->setCurrentLevel(1);
+  engine::Director& director = engine::Director::instance();
+  director.runWithScene(BubbleGameScene::scene());
+  // The opening scroll, then shots straight up, to the left wall and to the right wall.
+  const engine::Vec2 aims[] = {{360.f, 900.f}, {60.f, 700.f}, {660.f, 700.f}};
+  for (int frame = 0; frame < 420; ++frame) {
+    if (frame >= 240 && frame % 60 == 0) {
+      engine::Vec2 aim = aims[(frame / 60) % 3];
+      director.queueTouchBegan(0, aim);
+      director.queueTouchEnded(0, aim);
+    }
+    director.tick(1.f / 60.f);
+  }
+  // Ends the match scene (and its world) before the next input.
+  director.runWithScene(engine::Scene::create());
+  director.tick(1.f / 60.f);
+}
+
+}  // namespace fuzzsupport

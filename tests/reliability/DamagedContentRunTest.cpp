@@ -1,0 +1,276 @@
+// The desktop program started headless on a copy of the content in which one file is damaged:
+// cut short, overwritten with random bytes, emptied or missing. A script of taps takes it from
+// the welcome screen through the level map into a match of level 1 and fires three shots. It
+// must run its frames and exit normally every time, never crash or hang; it must reach the
+// match or name the damaged file in its log; and it must name an emptied or missing file that
+// it always reads.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+#ifdef BJ_BUBBLEJAR
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Damage { CutEarly, CutLate, RandomBytes, Empty, Missing };
+
+const char* damageName(Damage d) {
+  switch (d) {
+    case Damage::CutEarly: return "cut early";
+    case Damage::CutLate: return "cut late";
+    case Damage::RandomBytes: return "random bytes";
+    case Damage::Empty: return "empty";
+    default: return "missing";
+  }
+}
+
+// Files the start-up reads whatever happens; an empty one must be named in the log.
+const char* const kReadAtStartUp[] = {
+    "UI/ui_cfg.json", "sound/sound.json", "Level/Level_1.json", "UI/Game_UI.ExportJson",
+    "Skill/tube/tube.ExportJson", "box2d/bubble.plist",
+};
+
+// Play on the welcome screen, level 1 on the map, then three shots once the match stands.
+const char kScript[] =
+    "120 tap 360 560\n"
+    "220 tap 155 990\n"
+    "640 tap 360 900\n"
+    "720 tap 150 800\n"
+    "800 tap 600 800\n";
+constexpr int kFrames = 900;
+// The analytics line of a match that has started.
+const char kMatchStarted[] = "into_level level_id=1";
+constexpr auto kTimeLimit = std::chrono::seconds(90);
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool isText(const std::string& relative) {
+  for (const char* ext : {".csv", ".json", ".ExportJson", ".plist"}) {
+    std::string e = ext;
+    if (relative.size() >= e.size() && relative.compare(relative.size() - e.size(), e.size(), e) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Every file of the content folder, as relative paths in a stable order.
+std::vector<std::string> contentFiles(const std::string& root, bool text) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::string relative = fs::relative(it->path(), root).string();
+    if (isText(relative) == text) files.push_back(relative);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string damaged(const std::string& bytes, Damage d) {
+  switch (d) {
+    case Damage::CutEarly: return bytes.substr(0, bytes.size() / 4 + lrand48() % (bytes.size() / 4 + 1));
+    case Damage::CutLate: return bytes.substr(0, bytes.size() - 1 - lrand48() % (bytes.size() / 4 + 1));
+    case Damage::RandomBytes: {
+      std::string out = bytes;
+      int edits = 1 + static_cast<int>(lrand48() % 8);
+      for (int e = 0; e < edits && !out.empty(); ++e) {
+        size_t at = static_cast<size_t>(lrand48()) % out.size();
+        size_t run = std::min<size_t>(out.size() - at, 1 + lrand48() % 16);
+        for (size_t i = 0; i < run; ++i) out[at + i] = static_cast<char>(lrand48() % 256);
+      }
+      return out;
+    }
+    default: return "";
+  }
+}
+
+void linkAll(const std::string& from, const std::string& to, bool text) {
+  for (const std::string& file : contentFiles(from, text)) {
+    fs::create_directories(fs::path(to + "/" + file).parent_path());
+    fs::create_symlink(from + "/" + file, to + "/" + file);
+  }
+}
+
+// A content folder of links to the real one, in which one file at a time is replaced by its
+// damaged copy (or removed).
+class DamagedCopy {
+ public:
+  DamagedCopy(const std::string& from, const std::string& to) : from_(from), to_(to) {
+    linkAll(from, to, true);
+    linkAll(from, to, false);
+  }
+  ~DamagedCopy() { restore(); }
+  void damage(const std::string& relative, Damage d) {
+    restore();
+    damaged_ = relative;
+    fs::remove(to_ + "/" + relative);
+    if (d != Damage::Missing) {
+      ASSERT_TRUE(testsupport::writeFile(to_ + "/" + relative,
+                                         damaged(slurp(from_ + "/" + relative), d)));
+    }
+  }
+
+ private:
+  void restore() {
+    if (damaged_.empty()) return;
+    std::error_code ec;
+    fs::remove(to_ + "/" + damaged_, ec);
+    fs::create_symlink(from_ + "/" + damaged_, to_ + "/" + damaged_, ec);
+    damaged_.clear();
+  }
+  std::string from_, to_, damaged_;
+};
+
+struct RunResult {
+  bool finished = false;
+  int status = 0;
+  std::string output;
+};
+
+// Runs the program headless on `content` with a fresh profile; stops it at the time limit.
+RunResult runHeadless(const std::string& content, const std::string& outputFile) {
+  RunResult result;
+  const std::string script = outputFile + ".script";
+  testsupport::writeFile(script, kScript);
+  pid_t child = fork();
+  if (child == 0) {
+    int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    std::string frames = std::to_string(kFrames);
+    execl(BJ_BUBBLEJAR, BJ_BUBBLEJAR, "--headless", "--frames", frames.c_str(), "--fresh-profile",
+          "--seed", "14", "--script", script.c_str(), "--content", content.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waitpid(child, &result.status, WNOHANG) == child) {
+      result.finished = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!result.finished) {
+    kill(child, SIGKILL);
+    waitpid(child, &result.status, 0);
+  }
+  result.output = slurp(outputFile);
+  return result;
+}
+
+void expectCleanRun(const std::string& relative, Damage d, DamagedCopy& copy,
+                    const std::string& copyDir, const std::string& outputFile) {
+  copy.damage(relative, d);
+  RunResult r = runHeadless(copyDir, outputFile);
+  const std::string what = relative + " (" + damageName(d) + ")";
+  ASSERT_TRUE(r.finished) << what << ": still running after the time limit\n" << r.output;
+  ASSERT_TRUE(WIFEXITED(r.status)) << what << ": killed by signal " << WTERMSIG(r.status) << "\n"
+                                   << r.output;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << what << "\n" << r.output;
+  EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << what << "\n" << r.output;
+  EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << what << "\n" << r.output;
+  EXPECT_TRUE(r.output.find(kMatchStarted) != std::string::npos ||
+              r.output.find(relative) != std::string::npos)
+      << what << ": neither reached the match nor named the file\n" << r.output;
+  if (d == Damage::Empty || d == Damage::Missing) {
+    for (const char* file : kReadAtStartUp) {
+      if (relative == file) {
+        EXPECT_NE(r.output.find(relative), std::string::npos)
+            << what << ": no log line names the file\n" << r.output;
+      }
+    }
+  }
+}
+
+TEST(UndamagedContentRun, ReachesTheMatchOfLevelOne) {
+  testsupport::TempDir dir;
+  RunResult r = runHeadless(testsupport::contentDir(), dir.file("out.txt"));
+  ASSERT_TRUE(r.finished && WIFEXITED(r.status)) << r.output;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.output;
+  EXPECT_NE(r.output.find(kMatchStarted), std::string::npos) << r.output;
+}
+
+class DamagedContentRun : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(testsupport::contentDir() + "/" + GetParam()))
+        << "the build's content lacks " << GetParam();
+  }
+  testsupport::TempDir dir_;
+};
+
+// Text content: every file, every damage.
+TEST_P(DamagedContentRun, EveryDamageOfATextFileStartsAndExitsCleanly) {
+  srand48(static_cast<long>(std::hash<std::string>()(GetParam()) % 100000));
+  DamagedCopy copy(testsupport::contentDir(), dir_.file("content"));
+  for (Damage d : {Damage::CutEarly, Damage::CutLate, Damage::RandomBytes, Damage::Empty,
+                   Damage::Missing}) {
+    expectCleanRun(GetParam(), d, copy, dir_.file("content"), dir_.file("out.txt"));
+  }
+}
+
+std::vector<std::string> textFiles() {
+  return contentFiles(testsupport::sourceDir() + "/content", true);
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (char& c : name) {
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(TextContent, DamagedContentRun, ::testing::ValuesIn(textFiles()), testName);
+
+// Generated pictures and sounds: each file once, the kind of damage taking turns. Sharded so
+// that CTest runs them side by side.
+class DamagedGeneratedContentRun : public ::testing::TestWithParam<int> {
+ protected:
+  testsupport::TempDir dir_;
+};
+
+constexpr int kShards = 16;
+
+TEST_P(DamagedGeneratedContentRun, EachPictureAndSoundDamagedOnceStartsAndExitsCleanly) {
+  std::vector<std::string> files = contentFiles(testsupport::contentDir(), false);
+  ASSERT_FALSE(files.empty());
+  srand48(GetParam());
+  DamagedCopy copy(testsupport::contentDir(), dir_.file("content"));
+  const Damage kinds[] = {Damage::RandomBytes, Damage::CutEarly, Damage::Empty, Damage::CutLate,
+                          Damage::Missing};
+  for (size_t i = GetParam(); i < files.size(); i += kShards) {
+    expectCleanRun(files[i], kinds[(i / kShards) % 5], copy, dir_.file("content"),
+                   dir_.file("out.txt"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, DamagedGeneratedContentRun, ::testing::Range(0, kShards));
+
+}  // namespace
+
+#endif  // BJ_BUBBLEJAR
