@@ -9,6 +9,12 @@
 #include "GameBubble.h"
 #include "GameBubbleData.h"
 #include "GameBubbleDown.h"
+#include "GamePauseLayer.h"
+#include "LeadUi.h"
+#include "RateLayer.h"
+#include "RebornGetBubbles.h"
+#include "ResultGameLayer.h"
+#include "propsBuy.h"
 #include "GlobalData.h"
 #include "LoadLevelLayer.h"
 #include "OpJni.h"
@@ -1067,8 +1073,7 @@ void GameBubbleLayer::runMenuScene(int mode) {
 
 // ---- calls into the rules engine and the screens built elsewhere --------------------------------
 // The finale belongs to the rules engine; the dialogs and the screens around the match have their
-// own classes. Each call lands here; until a dialog exists it is a named empty layer, so that the
-// decisions above are visible by tag and name.
+// own classes. Each call lands here.
 
 void GameBubbleLayer::startFinale() {
   ShiftLogic* rules = playfield ? playfield->getShiftLogic() : nullptr;
@@ -1076,20 +1081,34 @@ void GameBubbleLayer::startFinale() {
   else engine::log("GameBubbleLayer: goal reached but the playfield has no rules engine");
 }
 
+// The dialogs keep the names above, by which the match's own checks find them. A dialog whose
+// layout cannot be loaded is not made (nullptr), and the HUD carries on without it.
 namespace {
-engine::Layer* standIn(const char* name) {
-  engine::Layer* layer = engine::Layer::create();
-  layer->setName(name);
-  return layer;
+template <class Dialog>
+Dialog* named(Dialog* dialog, const char* name) {
+  if (dialog) dialog->setName(name);
+  return dialog;
 }
 }  // namespace
 
-engine::Layer* GameBubbleLayer::makeResultDialog() { return standIn(kResultDialogName); }
-engine::Layer* GameBubbleLayer::makeContinueOffer() { return standIn(kContinueOfferName); }
-engine::Layer* GameBubbleLayer::makeRatePrompt() { return standIn(kRatePromptName); }
-engine::Layer* GameBubbleLayer::makePauseDialog() { return standIn(kPauseDialogName); }
-engine::Layer* GameBubbleLayer::makeBuyDialog() { return standIn(kBuyDialogName); }
-engine::Layer* GameBubbleLayer::makeTutorialGuide() { return standIn(kGuideName); }
+engine::Layer* GameBubbleLayer::makeResultDialog() {
+  return named(ResultGameLayer::create(), kResultDialogName);
+}
+engine::Layer* GameBubbleLayer::makeContinueOffer() {
+  return named(RebornGetBubbles::create(), kContinueOfferName);
+}
+engine::Layer* GameBubbleLayer::makeRatePrompt() {
+  RateLayer* prompt = named(RateLayer::create(), kRatePromptName);
+  if (prompt) prompt->setGameScene(scene);
+  return prompt;
+}
+engine::Layer* GameBubbleLayer::makePauseDialog() {
+  GamePauseLayer* pause = named(GamePauseLayer::create(), kPauseDialogName);
+  if (pause) pause->GameLayerset(this);
+  return pause;
+}
+engine::Layer* GameBubbleLayer::makeBuyDialog() { return named(propsBuy::create(), kBuyDialogName); }
+engine::Layer* GameBubbleLayer::makeTutorialGuide() { return named(LeadUi::create(), kGuideName); }
 
 engine::Scene* GameBubbleLayer::makeLoadingScene() { return LoadLevelLayer::scene(); }
 

@@ -1,7 +1,8 @@
 #include "MenuDialogs.h"
 
+#include "Giftbox.h"
+#include "videoFreeCoinsLayer.h"
 #include "engine/core/Node.h"
-#include "engine/services/Log.h"
 
 namespace MenuDialogs {
 namespace {
@@ -21,20 +22,22 @@ GiftBoxCloser& giftCloser() {
 
 engine::Node* createFreeCoinsOffer(UiDelegate* delegate) {
   if (freeCoinsMaker()) return freeCoinsMaker()(delegate);
-  engine::log("MenuDialogs: no free-coins offer in this build");
-  return nullptr;
+  videoFreeCoinsLayer* offer = videoFreeCoinsLayer::create();
+  if (offer) offer->setDelegate(delegate);
+  return offer;
 }
 
 engine::Node* createGiftBox() {
   if (giftMaker()) return giftMaker()();
-  engine::log("MenuDialogs: no gift box in this build; the level starts without it");
-  return nullptr;
+  return Giftbox::create();
 }
 
 void closeGiftBox(engine::Node* giftBox) {
   if (!giftBox) return;
   if (giftCloser()) {
     giftCloser()(giftBox);
+  } else if (auto* box = dynamic_cast<Giftbox*>(giftBox)) {
+    box->closeGiftBox(box);
   } else {
     giftBox->removeFromParent();
   }

@@ -2,6 +2,7 @@
 
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
+#include "getFreeCoinLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/NativeInterface.h"
@@ -113,8 +114,7 @@ void openCoinRewardScreen(engine::Scene* scene) {
     engine::log("coinsReward: no running scene; reward of %d not shown", OpJni::_coinsReward);
     return;
   }
-  engine::log("coinsReward: coin reward screen for %d at z %d (not built yet)",
-              OpJni::_coinsReward, kCoinRewardZOrder);
+  scene->addChild(getFreeCoinLayer::create(), kCoinRewardZOrder);
 }
 
 }  // namespace

@@ -171,7 +171,11 @@ TEST_F(DesktopActivityTest, TheVideoTakesEveryTouchWhileItPlays) {
   engine::TouchDispatcher::instance().touchEnded(0, engine::Vec2(360, 640));
   EXPECT_EQ(game->touches, 0);
 
-  tickSeconds(3.1f);
+  tickSeconds(3.1f);  // the video is over; its coin reward screen takes the touches a while
+  engine::TouchDispatcher::instance().touchBegan(0, engine::Vec2(360, 640));
+  engine::TouchDispatcher::instance().touchEnded(0, engine::Vec2(360, 640));
+  EXPECT_EQ(game->touches, 0);
+  tickSeconds(4.6f);
   engine::TouchDispatcher::instance().touchBegan(0, engine::Vec2(360, 640));
   EXPECT_EQ(game->touches, 1);
 }

@@ -182,6 +182,7 @@ TEST_F(LevelMapTest, LevelSevenWithAGiftAdvertOpensTheGiftBoxLevelFiveNever) {
 
 TEST_F(LevelMapTest, WithoutAGiftBoxTheLevelStartsAnyway) {
   answer("GiftAdAvailable", true);  // but no gift box can be built
+  MenuDialogs::setGiftBoxMaker([]() -> engine::Node* { return nullptr; });
   openMap(7);
   tap(centreOf(row(7)->getItem()));
   EXPECT_TRUE(loadingScreenIsNext());

@@ -29,8 +29,9 @@ std::string levelJson(const std::vector<Cell>& bubbles) {
 }
 
 void ScrollTest::startField(const std::vector<Cell>& bubbles) {
-  writeLevel(1, levelJson(bubbles));
-  startLevel(1);
+  // Level 4 has no tutorial pages: a guide over the field would take the touches.
+  writeLevel(4, levelJson(bubbles));
+  startLevel(4);
 }
 
 bool ScrollTest::waitForOpeningEnd(int maxFrames) {

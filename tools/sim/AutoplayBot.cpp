@@ -6,6 +6,7 @@
 #include "BubbleGameScene.h"
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
+#include "LeadUi.h"
 #include "MatchSnapshot.h"
 #include "SeleclLevelSprite.h"
 #include "ShotPlanner.h"
@@ -153,6 +154,15 @@ bool AutoplayBot::act() {
   if (!hud || !field || !field->shotBubble || hud->getLaveBubbleNum() <= 0 || field->levelDone ||
       hud->isGameWin()) {
     return false;
+  }
+  // A tutorial guide's text pages are read and tapped through, as a player would.
+  if (auto* guide = dynamic_cast<LeadUi*>(hud->getChildByTag(GameBubbleLayer::kGuideTag))) {
+    engine::Widget* skip = guide->getSkipPicture();
+    if (skip && skip->isVisible() && !guide->isFinished()) {
+      const engine::Size& size = skip->getContentSize();
+      tap(skip->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f)));
+      return true;
+    }
   }
   ShotPlanner planner(*field, *hud);
   PlannedShot plan = planner.best(*field->shotBubble);

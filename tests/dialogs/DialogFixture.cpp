@@ -1,0 +1,108 @@
+#include "DialogFixture.h"
+
+#include "OpJni.h"
+#include "UserData.h"
+#include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/NativeRegistry.h"
+#include "engine/services/NotificationCenter.h"
+#include "engine/ui/WidgetLayer.h"
+
+namespace dialogtest {
+
+namespace {
+const char* const kWatched[] = {
+    "pause_menu_msg",  "pause_replay_msg",  "pause_continue_msg", "result_menu_msg",
+    "result_replay_msg", "result_next_msg", "buy_close_msg",      "buy_xn_nnn_msg",
+    "free_coins_close_msg"};
+const char* const kVoidMethods[] = {"callToMarket", "playVideo", "giftAd", "hiddenNativeAd",
+                                    "umengFinishLevel", "umengFialLevel", "hiddenBanner"};
+}  // namespace
+
+void DialogTest::SetUp() {
+  HudTest::SetUp();
+  engine::NativeRegistry& jni = engine::NativeRegistry::instance();
+  for (const char* name : kVoidMethods) {
+    const std::string sig =
+        std::string(name).rfind("umeng", 0) == 0 ? "(I)V" : "()V";
+    jni.registerStaticMethod(OpJni::kActivityClass, name, sig,
+                             [this, n = std::string(name)](const engine::NativeArgs&) {
+                               ++activityCalls[n];
+                               return engine::NativeValue();
+                             });
+  }
+  jni.registerStaticMethod(OpJni::kActivityClass, "checkNativeAd", "()Z",
+                           [this](const engine::NativeArgs&) { return engine::NativeValue(nativeAd); });
+  jni.registerStaticMethod(OpJni::kActivityClass, "gameResultAd", "(FI)V",
+                           [this](const engine::NativeArgs& a) {
+                             lastAdPosition = std::get<float>(a[0]);
+                             lastAdShown = std::get<int32_t>(a[1]) != 0;
+                             return engine::NativeValue();
+                           });
+  for (const char* name : kWatched)
+    engine::NotificationCenter::instance().addObserver(
+        this, name, [this, n = std::string(name)](engine::Ref*) { ++notifications[n]; });
+}
+
+void DialogTest::TearDown() {
+  engine::NotificationCenter::instance().removeAllObservers(this);
+  HudTest::TearDown();
+}
+
+void DialogTest::startMatch(int level) {
+  startLevel(level);
+  ASSERT_TRUE(waitForLauncher());
+}
+
+engine::Node* DialogTest::startMenu() {
+  engine::Scene* scene = engine::Scene::create();
+  engine::Layer* menu = engine::Layer::create();
+  scene->addChild(menu, 0, 42);
+  engine::Director::instance().runWithScene(scene);
+  ticks(1);
+  return menu;
+}
+
+void DialogTest::tickSeconds(float seconds) { ticks(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+void DialogTest::tap(engine::Vec2 p) {
+  engine::Director::instance().queueTouchBegan(0, p);
+  ticks(1);
+  engine::Director::instance().queueTouchEnded(0, p);
+  ticks(1);
+}
+
+engine::Vec2 DialogTest::centreOf(const engine::Node* n) {
+  const engine::Size s = n->getContentSize();
+  return n->convertToWorldSpace(engine::Vec2(s.width / 2.f, s.height / 2.f));
+}
+
+void DialogTest::tapWidget(engine::Widget* w) {
+  ASSERT_NE(w, nullptr);
+  tap(centreOf(w));
+}
+
+engine::Widget* DialogTest::widgetIn(engine::Node* dialog, const std::string& name) {
+  if (dialog == nullptr) return nullptr;
+  for (engine::Node* child : dialog->getChildren()) {
+    auto* layer = dynamic_cast<engine::WidgetLayer*>(child);
+    if (layer == nullptr) continue;
+    for (engine::Node* tree : layer->getChildren())
+      if (auto* root = dynamic_cast<engine::Widget*>(tree))
+        if (engine::Widget* w = root->findOptionalWidget(name)) return w;
+  }
+  return nullptr;
+}
+
+int DialogTest::calls(const std::string& method) const {
+  auto it = activityCalls.find(method);
+  return it == activityCalls.end() ? 0 : it->second;
+}
+
+int DialogTest::posted(const std::string& notification) const {
+  auto it = notifications.find(notification);
+  return it == notifications.end() ? 0 : it->second;
+}
+
+}  // namespace dialogtest

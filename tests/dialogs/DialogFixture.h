@@ -1,0 +1,46 @@
+#pragma once
+// The dialogs on screen: a real match (or a stand-in menu scene), touches on widgets by name,
+// frames of 1/60 s, and a count of every activity call and notification.
+
+#include <map>
+#include <string>
+
+#include "HudFixture.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+class Node;
+class Widget;
+}  // namespace engine
+
+namespace dialogtest {
+
+class DialogTest : public hudtest::HudTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// A match of a level without a guide, ready to shoot.
+  void startMatch(int level = 4);
+  /// A running scene whose only child is an empty menu layer (tag 42).
+  engine::Node* startMenu();
+  void tickSeconds(float seconds);
+  /// Press and release at `p`, one frame each.
+  void tap(engine::Vec2 p);
+  /// Press and release on the middle of the widget.
+  void tapWidget(engine::Widget* w);
+  static engine::Vec2 centreOf(const engine::Node* n);
+  /// The widget of that name in the dialog's widget layers.
+  static engine::Widget* widgetIn(engine::Node* dialog, const std::string& name);
+
+  int calls(const std::string& method) const;
+  int posted(const std::string& notification) const;
+
+  std::map<std::string, int> activityCalls;
+  std::map<std::string, int> notifications;
+  bool nativeAd = false;
+  float lastAdPosition = -1.f;
+  bool lastAdShown = false;
+};
+
+}  // namespace dialogtest
