@@ -5,7 +5,6 @@
 #include "DataText.h"
 #include "OpJni.h"
 #include "OpJni.h"
-#include "UiConfig.h"
 #include "engine/services/SettingsStore.h"
 
 namespace {
@@ -164,11 +163,3 @@ void UserData::SetIsMusicOn(bool on) { setPlainBool("MUSIC_ON", on); }
 bool UserData::getIsAdFree() { return store().getBoolForKey("AD_FREE", false); }
 void UserData::setIsAdFree(bool adFree) { setPlainBool("AD_FREE", adFree); }
 
-void UserData::saveWonMatch(int score, int stars) {
-  const int level = currentLevel;
-  if (score > GetLevelScore(level)) SetLevelScore(level, score);
-  if (stars > GetLevelStarNum(level)) SetLevelStarNum(level, stars);
-  if (level == GetUnlockLevel() && level < UiConfig::getInstance()->getMaxConfigLevel()) {
-    SetUnlockLevel(level + 1, false);
-  }
-}

@@ -61,10 +61,6 @@ class UserData : public engine::Ref {
   bool getIsAdFree();
   void setIsAdFree(bool adFree);
 
-  /// Records a won match of the current level: raises its best score and stars, and unlocks the
-  /// next level when this was the highest unlocked one and more level files exist.
-  void saveWonMatch(int score, int stars);
-
   /// Encodes `text` and stores it under `key`, then flushes.
   void SetValueByKey(const std::string& key, const std::string& text);
   /// The leading integer of the decoded text under `key`; `defaultText` when the key is absent or

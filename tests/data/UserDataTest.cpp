@@ -88,26 +88,6 @@ TEST_F(UserDataTest, SetLevelScoreKeepsTheHighScore) {
   EXPECT_EQ(user()->GetLevelHighScore(3), 500);
 }
 
-TEST_F(UserDataTest, AWonMatchRaisesScoreAndStarsAndUnlocksTheNextLevel) {
-  for (int n = 1; n <= 3; ++n) writeContent("Level/Level_" + std::to_string(n) + ".json", "{}");
-  UiConfig::getInstance()->getMaxConfigLevel("Level/Level_%d.json");
-  user()->currentLevel = 1;
-  user()->saveWonMatch(800, 2);
-  EXPECT_EQ(user()->GetLevelScore(1), 800);
-  EXPECT_EQ(user()->GetLevelStarNum(1), 2);
-  EXPECT_EQ(user()->GetUnlockLevel(), 2);
-
-  user()->saveWonMatch(300, 3);  // lower score, more stars; level 1 is no longer the highest
-  EXPECT_EQ(user()->GetLevelScore(1), 800);
-  EXPECT_EQ(user()->GetLevelStarNum(1), 3);
-  EXPECT_EQ(user()->GetUnlockLevel(), 2);
-
-  user()->currentLevel = 3;  // the last level file: nothing beyond it to unlock
-  user()->SetUnlockLevel(3, false);
-  user()->saveWonMatch(10, 1);
-  EXPECT_EQ(user()->GetUnlockLevel(), 3);
-}
-
 TEST(Base64, EncodesWithFill) {
   const struct {
     const char* plain;

@@ -155,7 +155,9 @@ TEST_F(OlderStoreTest, KnownKeysReadByTheirRulesAndUnknownRowsSurviveStartUpAndW
   ASSERT_TRUE(engine::SettingsStore::instance().open(path_));
   user->SetUserGold(300);
   user->setCurrentLevel(1);
-  user->saveWonMatch(1500, 3);
+  user->SetLevelScore(1, 1500);
+  user->SetLevelStarNum(1, 3);
+  user->SetUnlockLevel(2, false);
   engine::SettingsStore::instance().close();
   std::map<std::string, Row> after = readRows(path_);
   for (const auto& [key, row] : before_) {
