@@ -74,6 +74,31 @@ TEST(GeneratedContent, EveryPictureTheConfigurationNamesExists) {
 
 }  // namespace
 
+namespace {
+
+// The text content is committed beside its generator: a change to one without the other
+// ships levels or catalogues that nobody can regenerate. Skipped where Python is missing
+// (the build itself does not need it).
+TEST(GeneratedContent, TheCommittedTextContentIsWhatItsGeneratorWrites) {
+  if (std::system("python3 -c 'import sys' > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  testsupport::TempDir tmp;
+  const std::string source = testsupport::sourceDir();
+  ASSERT_EQ(std::system(("python3 '" + source + "/tools/gen/make_content.py' '" + tmp.path() +
+                         "' > /dev/null").c_str()),
+            0);
+  int compared = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string rel = std::filesystem::relative(entry.path(), tmp.path()).string();
+    EXPECT_EQ(readAll(entry.path().string()), readAll(source + "/content/" + rel))
+        << rel << ": the committed file is not what tools/gen/make_content.py writes";
+    ++compared;
+  }
+  EXPECT_GT(compared, 60);
+}
+
+}  // namespace
+
 #if defined(BJ_ART_TOOL) && defined(BJ_SOUND_TOOL)
 namespace {
 

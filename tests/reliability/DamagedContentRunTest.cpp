@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -223,7 +225,7 @@ class DamagedContentRun : public ::testing::TestWithParam<std::string> {
   testsupport::TempDir dir_;
 };
 
-// Text content: every file, every damage.
+// Text content: every file (level files by sample), every damage.
 TEST_P(DamagedContentRun, EveryDamageOfATextFileStartsAndExitsCleanly) {
   srand48(static_cast<long>(std::hash<std::string>()(GetParam()) % 100000));
   DamagedCopy copy(testsupport::contentDir(), dir_.file("content"));
@@ -233,8 +235,39 @@ TEST_P(DamagedContentRun, EveryDamageOfATextFileStartsAndExitsCleanly) {
   }
 }
 
+// The goal type of a level file ("LevelType": {"Type": N}), or -1 when it has none.
+int goalType(const std::string& text) {
+  const size_t at = text.find("\"Type\"");
+  if (at == std::string::npos) return -1;
+  const size_t colon = text.find(':', at);
+  return colon == std::string::npos ? -1 : std::atoi(text.c_str() + colon + 1);
+}
+
+int levelNumber(const std::string& relative) {
+  return std::atoi(relative.c_str() + std::string("Level/Level_").size());
+}
+
+// Every text file except the level files, of which a sample stands for the rest: the first
+// level, and the first and the last level of each goal type (the level files share one
+// format and one loader; damaging sixty of them would only repeat the same runs).
 std::vector<std::string> textFiles() {
-  return contentFiles(testsupport::sourceDir() + "/content", true);
+  const std::string root = testsupport::sourceDir() + "/content";
+  std::vector<std::string> files, levels;
+  for (const std::string& f : contentFiles(root, true))
+    (f.rfind("Level/Level_", 0) == 0 ? levels : files).push_back(f);
+  std::sort(levels.begin(), levels.end(), [](const std::string& a, const std::string& b) {
+    return levelNumber(a) < levelNumber(b);
+  });
+  std::map<int, std::vector<std::string>> byGoal;
+  for (const std::string& f : levels) byGoal[goalType(slurp(root + "/" + f))].push_back(f);
+  std::set<std::string> sample;
+  if (!levels.empty()) sample.insert(levels.front());
+  for (const auto& goal : byGoal) {
+    sample.insert(goal.second.front());
+    sample.insert(goal.second.back());
+  }
+  files.insert(files.end(), sample.begin(), sample.end());
+  return files;
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {

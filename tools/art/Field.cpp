@@ -1,5 +1,5 @@
 // The match's surroundings: launcher, ceiling, jars with their rims, the three pets, the
-// flashes and glows of the rules, and the three full-screen backgrounds.
+// flashes and glows of the rules, and the full-screen backgrounds (game, welcome, ten map pages).
 
 #include <cmath>
 #include <string>
@@ -47,8 +47,19 @@ void drawBackgrounds(PictureSet& out) {
     }
     out.save(c, "UI/UI/bg/bg_main.jpg");
   }
-  background(out, "UI/UI/bg/bg_level.jpg", rgb(140, 230, 170), rgb(60, 150, 210), 23);
-  background(out, "UI/UI/bg/bg_level2.jpg", rgb(255, 210, 140), rgb(230, 110, 150), 31);
+  // The ten pages of the level map, each in its own light: meadow, sunset, lagoon, dusk...
+  struct MapPage { Rgb top, bottom; };
+  const MapPage pages[] = {
+      {rgb(140, 230, 170), rgb(60, 150, 210)},  {rgb(255, 210, 140), rgb(230, 110, 150)},
+      {rgb(130, 235, 230), rgb(40, 120, 190)},  {rgb(200, 170, 255), rgb(90, 60, 170)},
+      {rgb(255, 240, 150), rgb(240, 140, 60)},  {rgb(170, 240, 120), rgb(40, 130, 90)},
+      {rgb(255, 180, 200), rgb(150, 70, 170)},  {rgb(160, 200, 255), rgb(60, 70, 160)},
+      {rgb(255, 200, 120), rgb(170, 50, 70)},   {rgb(120, 110, 200), rgb(30, 20, 80)},
+  };
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = i == 0 ? "bg_level.jpg" : "bg_level" + std::to_string(i + 1) + ".jpg";
+    background(out, "UI/UI/bg/" + name, pages[i].top, pages[i].bottom, 23 + 8 * unsigned(i));
+  }
 }
 
 // The launcher: a cup under the shot at (0, +44) from the centre, a smaller one under the

@@ -693,6 +693,7 @@ void drawInterfaceArt(PictureSet& out) {
   drawMap(out);
   drawWelcome(out);
   drawTutorial(out);
+  drawGuidePages(out);
   drawGiftAndCoins(out);
   drawCombo(out);
 }

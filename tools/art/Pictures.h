@@ -26,6 +26,7 @@ class PictureSet {
 void drawBubbleArt(PictureSet& out);     ///< bubbles, specials, gems, overlays, tiles, dots
 void drawFieldArt(PictureSet& out);      ///< launcher, ceiling, jars, pets, effects, backgrounds
 void drawInterfaceArt(PictureSet& out);  ///< panels, buttons, fonts, stars, map, gift, coins
+void drawGuidePages(PictureSet& out);    ///< tutorial pictures of bouncing, swapping, specials
 
 /// Field bubble size in points: the grid pitch.
 constexpr int kBubbleSize = 65;

@@ -53,6 +53,10 @@ struct CheckContext {
   std::map<std::string, ArmatureUse> armatureUses;  // armature name -> use
   std::set<std::string> guideWidgets;                // page widgets of the tutorial layout
   int levelCount = 0;
+  struct MapButton {
+    int level, page, row;  // row of CSV/Point.csv
+  };
+  std::vector<MapButton> mapButtons;
 
   // Filled by the player checks.
   std::map<std::string, std::pair<std::string, engine::ArmatureData>> armatures;  // name -> file

@@ -114,6 +114,7 @@ void checkCatalogues(CheckContext& c) {
   for (int r = 1; r < pointTable.getRowCount(); ++r) {
     const int page = std::atoi(pointTable.getData(r, 4).c_str());
     if (page < 1 || page > 10) c.error("CSV/Point.csv", rowPlace(r), "page is not 1 to 10");
+    c.mapButtons.push_back({std::atoi(pointTable.getData(r, 0).c_str()), page, r});
   }
   // Armature files that the loading step registers by name.
   for (const char* f : {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
@@ -176,6 +177,52 @@ bool textMember(CheckContext& c, const rapidjson::Value& obj, const char* name,
   return true;
 }
 
+using CellMap = std::map<std::pair<int, int>, const rapidjson::Value*>;
+
+// A bubble that no chain of neighbours joins to row 0 would fall the moment the match starts.
+void checkHanging(CheckContext& c, const std::string& file, const CellMap& cells) {
+  std::set<std::pair<int, int>> held;
+  std::vector<std::pair<int, int>> stack;
+  for (const auto& cell : cells)
+    if (cell.first.first == 0 && held.insert(cell.first).second) stack.push_back(cell.first);
+  while (!stack.empty()) {
+    const auto at = stack.back();
+    stack.pop_back();
+    for (const auto& n : around(at.first, at.second))
+      if (cells.count(n) && held.insert(n).second) stack.push_back(n);
+  }
+  int index = 0;
+  for (const auto& cell : cells) {
+    if (!held.count(cell.first)) {
+      c.error(file, "bubble at (" + std::to_string(cell.first.first) + ", " +
+                        std::to_string(cell.first.second) + ")",
+              "hangs from nothing: it would fall when the match starts");
+      if (++index == 3) break;  // one faulty field, not a line per bubble
+    }
+  }
+}
+
+// A goal of cats or gems must be within what the field holds: the launcher brings neither.
+void checkGoalReach(CheckContext& c, const std::string& file, const CellMap& cells,
+                    const std::set<std::string>& offered, int type, int number,
+                    const std::string& goalKey) {
+  if (type != 1 && type != 2) return;
+  auto goalRow = c.bubbles.find(goalKey);
+  if (goalRow == c.bubbles.end()) return;
+  if (type == 1 && offered.count(goalKey)) return;
+  int held = 0;
+  for (const auto& cell : cells) {
+    auto b = c.bubbles.find((*cell.second)["key"].GetString());
+    if (b == c.bubbles.end()) continue;
+    if (type == 1 && b->second.artName == goalRow->second.artName) ++held;
+    if (type == 2 && b->second.kind == 6 && (*cell.second)["I"].GetInt() == 0) ++held;
+  }
+  if (number > held)
+    c.error(file, "LevelType.Number",
+            "asks for " + std::to_string(number) + (type == 2 ? " gems" : " \"" + goalKey + "\"") +
+                ", the field holds " + std::to_string(held) + " and the launcher brings none");
+}
+
 void checkLevel(CheckContext& c, int level, const std::string& file, const std::string& text) {
   rapidjson::Document doc;
   doc.Parse(text.c_str());
@@ -188,7 +235,7 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
   for (const auto& m : doc.GetObject())
     if (!known.count(m.name.GetString()))
       c.error(file, m.name.GetString(), "unknown member");
-  std::map<std::pair<int, int>, const rapidjson::Value*> cells;
+  CellMap cells;
   if (const rapidjson::Value* list = member(c, doc, "bubble", file, "root"); list && list->IsArray()) {
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
       const rapidjson::Value& e = (*list)[i];
@@ -247,6 +294,7 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
         c.error(file, "sub[" + std::to_string(i) + "]", "unknown overlay key \"" + key + "\"");
     }
   }
+  std::set<std::string> offered;  // keys this level's launcher loads
   if (const rapidjson::Value* list = member(c, doc, "ObjChance", file, "root"); list && list->IsArray()) {
     if (list->Empty()) c.error(file, "ObjChance", "offers the launcher nothing");
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
@@ -255,9 +303,14 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
       int p = 0;
       if (!(textMember(c, (*list)[i], "Key", file, place, key) & intMember(c, (*list)[i], "P", file, place, p))) continue;
       auto b = c.bubbles.find(key);
-      if (b == c.bubbles.end()) c.error(file, place, "unknown bubble key \"" + key + "\"");
-      else if (b->second.bodyKind != "0") c.error(file, place, "the launcher cannot hold a gem");
-      else c.launcherKeys.insert(key);
+      if (b == c.bubbles.end()) {
+        c.error(file, place, "unknown bubble key \"" + key + "\"");
+      } else if (b->second.bodyKind != "0") {
+        c.error(file, place, "the launcher cannot hold a gem");
+      } else {
+        c.launcherKeys.insert(key);
+        offered.insert(key);
+      }
     }
   }
   int s1 = 0, s2 = 0, s3 = 0, type = 0, number = 0, shots = 0;
@@ -287,6 +340,8 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
   }
   if (intMember(c, doc, "BallNumber", file, "root", shots) && shots < 1)
     c.error(file, "BallNumber", "the level gives no shots");
+  checkHanging(c, file, cells);
+  checkGoalReach(c, file, cells, offered, type, number, goalKey);
   (void)level;
 }
 
@@ -332,6 +387,26 @@ void checkPicturesIn(CheckContext& c, const rapidjson::Value& v, const std::stri
   }
 }
 
+// Every level has one button on the map, on a page that has a background.
+void checkMapButtons(CheckContext& c, const UiConfig& cfg) {
+  std::map<int, int> buttons;
+  std::set<int> pages;
+  for (const SCROLLVIEWBG& bg : cfg.scrollviewbg) pages.insert(bg.page);
+  for (const CheckContext::MapButton& b : c.mapButtons) {
+    const std::string place = "row " + std::to_string(b.row);
+    if (b.level < 1 || b.level > c.levelCount)
+      c.error("CSV/Point.csv", place, "level " + std::to_string(b.level) + " has no level file");
+    if (++buttons[b.level] == 2)
+      c.error("CSV/Point.csv", place, "level " + std::to_string(b.level) + " has a second button");
+    if (!pages.count(b.page))
+      c.error("CSV/Point.csv", place, "page " + std::to_string(b.page) +
+                                          " has no background in UI/ui_cfg.json scrollviewbg");
+  }
+  for (int level = 1; level <= c.levelCount; ++level)
+    if (!buttons.count(level))
+      c.error("CSV/Point.csv", "", "level " + std::to_string(level) + " has no button on the map");
+}
+
 }  // namespace
 
 void checkConfiguration(CheckContext& c) {
@@ -370,6 +445,7 @@ void checkConfiguration(CheckContext& c) {
     if (idx < 0 || idx >= static_cast<int>(cfg.skillitems.size()))
       c.error(file, "mainskill", "booster " + std::to_string(idx) + " is not in skillitems");
   if (cfg.scrollviewbg.empty()) c.error(file, "scrollviewbg", "the level map needs a page");
+  checkMapButtons(c, cfg);
   if (cfg.scrollmenupic.empty()) c.error(file, "scrollmenupic", "is empty");
   if (cfg.scoreparam.empty() || cfg.bigscoreparam.empty()) c.error(file, "scoreparam", "score styles are empty");
   for (size_t i = 0; i < cfg.scoreparam.size(); ++i)

@@ -219,9 +219,10 @@ def item_ui():
     return layout(root([panel]), pop_actions("item_panel"))
 
 
-GUIDE_PAGES = {"guid_pic_aim": "UI/Guid/guid_aim.png", "guid_pic_match": "UI/Guid/guid_match.png",
-               "guid_pic_jar": "UI/Guid/guid_jar.png", "guid_pic_booster": "UI/Guid/guid_booster.png",
-               "guid_pic_tile": "UI/Guid/guid_tile.png"}
+# One page widget per tutorial picture (tools/art draws them); levels.py picks the pages.
+GUIDE_PAGES = {"guid_pic_" + name: "UI/Guid/guid_%s.png" % name
+               for name in ("aim", "match", "jar", "booster", "tile", "bounce", "swap", "gem", "air",
+                            "cloud", "cat", "lightning", "rock", "scroll", "hole")}
 
 
 def guide_ui():

@@ -1,113 +1,147 @@
-"""The twelve levels. A field is drawn from a colour pattern with specials placed on it;
-every bubble cell is valid and distinct, and every bubble hangs from row 0 at the start."""
+"""The sixty levels on ten map pages, each written as its design: what it teaches or combines,
+and the numbers that make it so. `levelgen.build_level` turns a design into the level file.
 
-from catalogue import COLOURS, GEM_KEY, CLOUD_KEY, TILE_KEY, NEUTRAL_GEM_COLOUR
+Parameters of a design (all but number, goal, rows, colours and shots are optional):
+  goal      ("pop", key, count): pop bubbles of one colour; ("cats",): rescue every cat;
+            ("gems",): break every gem; ("tiles",): free every star tile
+  rows      height of the field; about twelve rows fill the screen, more scroll
+  colours   colour letters the field and the launcher use (r y b g p o)
+  cluster   chance that a bubble takes a neighbour's colour (higher: bigger clumps, easier)
+  shape     full, pillars, funnel, arch, ragged or lanes (see levelgen.shape_keeps)
+  air, ltn, rock, hole, cat    how many of each special bubble
+  gems      colour numbers of the gems (7: colourless)
+  clouds    how many bubbles wear a cloud
+  tiles     how many star tiles; tile_mode: bottom, spread, top or rocks
+  shots     the shot budget; stars: the three star scores
+  guide     tutorial pages: (page widget, text); "guid_finger" lets the player act
+  seed      of the field's sequence (default: the level number)
 
-KEY_OF = {"r": "r", "y": "y", "b": "b", "g": "g", "p": "p", "o": "o",
-          "c": "cat", "a": "air", "l": "ltn", "k": "rock", "h": "hole"}
+Shot budgets and star scores are measured with the bot (scripts/levels_report.sh) and tuned
+so that its win rate falls gently across the pages; docs/levels.md holds the last table."""
 
-
-def row_width(row):
-    return 11 - row % 2
-
-
-def neighbours(row, col):
-    c2 = col - 1 if row % 2 == 0 else col + 1
-    cand = [(row, col - 1), (row, col + 1), (row - 1, col), (row + 1, col), (row - 1, c2),
-            (row + 1, c2)]
-    return [(r, c) for r, c in cand if 0 <= r <= 199 and 0 <= c < row_width(r)]
-
-
-def entry(key, row, col, cloud=False, i=0, c=0):
-    return {"key": key, "x": row, "y": col, "T": 0, "I": i, "C": c,
-            "F": CLOUD_KEY if cloud else "N"}
-
-
-def make(rows, palette, goal, shots, stars, specials=None, clouds=(), gems=(), tiles=(),
-         holes_cut=(), subs=()):
-    """rows: field height; palette: colour letters; goal: (type, key, number);
-    specials: {(row, col): letter}; clouds: cells wearing a cloud; gems: (row, col, colour);
-    tiles: cells with a star tile; holes_cut: cells left empty."""
-    specials = specials or {}
-    cells = {}
-    n = len(palette)
-    for r in range(rows):
-        for col in range(row_width(r)):
-            if (r, col) in holes_cut:
-                continue
-            letter = specials.get((r, col), palette[((col + (r % 4 // 2)) // 3 + r // 2) % n])
-            cells[(r, col)] = entry(KEY_OF[letter], r, col, (r, col) in clouds)
-    for r, col, colour in gems:
-        cells[(r, col)] = entry(GEM_KEY, r, col, i=0, c=colour)
-        for cell in neighbours(r, col):
-            cells[cell] = entry(GEM_KEY, cell[0], cell[1], i=1, c=colour)
-    # Stars: the first comes with the goal (a finished level drops what is left into the jars,
-    # 200 to 1000 points a bubble, and throws the shots left); the others reward finishing
-    # with much of the field and of the budget still to spend.
-    drops = len(cells) + shots
-    stars = (stars[0], round(100 * drops, -2), round(250 * drops, -2))
-    used = sorted({letter for letter in palette})
-    level = {
-        "ObjChance": [{"Key": KEY_OF[k], "P": 100 // len(used)} for k in used],
-        "bubble": [cells[k] for k in sorted(cells)],
-        "sub": [{"key": CLOUD_KEY, "x": r, "y": c, "T": 0} for r, c in subs],
-        "tile": [{"key": TILE_KEY, "x": r, "y": c, "T": 0} for r, c in tiles],
-        "Star": {"star1": stars[0], "star2": stars[1], "star3": stars[2]},
-        "LevelType": {"Type": goal[0], "Number": goal[2], "Key": goal[1]},
-        "BallNumber": shots,
-    }
-    return level
+GUIDE_AIM = [("guid_pic_aim", "Touch above the launcher, aim, and lift your finger to shoot."),
+             ("guid_pic_match", "Join three or more bubbles of the same kind to pop them."),
+             ("guid_finger", "")]
+GUIDE_BOUNCE = [("guid_pic_bounce", "Shots bounce off the side walls: aim at a wall to reach "
+                                    "bubbles hidden behind others.")]
+GUIDE_SWAP = [("guid_pic_swap", "Tap the launcher to swap your bubble with the next one.")]
+GUIDE_TILE = [("guid_pic_tile", "Pop the bubbles that cover the star tiles to free them all."),
+              ("guid_pic_jar", "Bubbles cut loose drop into the jars: the gold jar pays most.")]
+GUIDE_GEM = [("guid_pic_gem", "A gem breaks when a shot of its own colour hits it. Hit by "
+                              "another colour, it takes that colour.")]
+GUIDE_BOOSTER = [("guid_pic_booster", "Tap a booster below to turn your bubble into a bomb, "
+                                      "a fireball or a rainbow.")]
+GUIDE_NEUTRAL = [("guid_pic_gem", "A gem with a question mark has no colour yet: the first "
+                                  "shot to hit it gives it one.")]
+GUIDE_AIR = [("guid_pic_air", "Air bubbles let your shot fly through and pop for 20 points.")]
+GUIDE_CLOUD = [("guid_pic_cloud", "A cloud hides a bubble's colour until something lands or "
+                                  "pops beside it.")]
+GUIDE_CAT = [("guid_pic_cat", "Cut the cats loose: pop the bubbles they hang from.")]
+GUIDE_LIGHTNING = [("guid_pic_lightning", "Land a shot beside a lightning bubble to clear its "
+                                          "whole row.")]
+GUIDE_ROCK = [("guid_pic_rock", "Rocks do not match: they break when a bubble beside them "
+                                "pops.")]
+GUIDE_SCROLL = [("guid_pic_scroll", "A tall field comes down as you clear it: keep an eye on "
+                                    "what is still above.")]
+GUIDE_HOLE = [("guid_pic_hole", "A black hole swallows three shots before it goes.")]
 
 
-def row_cells(row, cols):
-    return [(row, c) for c in cols]
+def level(number, goal, rows, colours, shots, stars=None, **design):
+    design.update(number=number, goal=goal, rows=rows, colours=list(colours), shots=shots)
+    if stars:
+        design["stars"] = stars
+    return design
 
 
-LEVELS = [
-    # 1: pop red bubbles; three colours, a short field.
-    make(7, "ryb", (1, "r", 10), 30, (300, 1500, 3500)),
-    # 2: pop yellow bubbles; four colours.
-    make(8, "rybg", (1, "y", 12), 30, (400, 1800, 4000)),
-    # 3: free the star tiles under the lower rows.
-    make(8, "rybg", (0, TILE_KEY, 8), 30, (400, 1800, 4000),
-         tiles=row_cells(6, [2, 4, 6, 8]) + row_cells(7, [1, 3, 5, 7])),
-    # 4: air bubbles let shots pass and pop for 20 points.
-    make(9, "rybg", (1, "b", 12), 30, (500, 2000, 4500),
-         specials={(5, 2): "a", (5, 7): "a", (7, 4): "a", (7, 5): "a", (3, 9): "a"}),
-    # 5: two gems, one red, one still colourless.
-    make(9, "rybg", (2, "cat", 2), 32, (500, 2200, 5000),
-         gems=[(3, 3, 1), (3, 7, NEUTRAL_GEM_COLOUR)]),
-    # 6: rescue the cats; some bubbles wear clouds.
-    make(9, "rybg", (1, "cat", 6), 32, (500, 2200, 5000),
-         specials={(4, 1): "c", (4, 8): "c", (6, 3): "c", (6, 6): "c", (8, 2): "c", (8, 8): "c"},
-         clouds=[(5, 4), (5, 5), (7, 1), (7, 8), (3, 3)]),
-    # 7: star tiles behind rocks.
-    make(10, "rybgp", (0, TILE_KEY, 10), 34, (600, 2500, 5500),
-         specials={(6, 2): "k", (6, 8): "k", (8, 5): "k", (9, 1): "k", (9, 8): "k"},
-         tiles=row_cells(8, [1, 3, 7, 9]) + row_cells(9, [0, 2, 4, 5, 7, 9])),
-    # 8: lightning bubbles clear whole rows.
-    make(11, "rybgp", (1, "g", 16), 34, (600, 2800, 6000),
-         specials={(4, 5): "l", (7, 2): "l", (9, 7): "l"}),
-    # 9: gems and a black hole that swallows three shots.
-    make(11, "rybgp", (2, "cat", 3), 36, (700, 3000, 6500),
-         specials={(9, 5): "h", (5, 0): "k", (5, 9): "k"},
-         gems=[(3, 2, 2), (3, 8, 4), (7, 5, NEUTRAL_GEM_COLOUR)]),
-    # 10: a tall field that scrolls: tiles, clouds, lightning and air.
-    make(16, "rybgp", (0, TILE_KEY, 12), 40, (800, 3500, 8000),
-         specials={(6, 4): "l", (11, 6): "l", (9, 1): "a", (13, 8): "a"},
-         clouds=[(8, 3), (8, 7), (12, 2), (12, 8), (14, 5)],
-         tiles=row_cells(14, [1, 3, 5, 7, 9]) + row_cells(15, [0, 2, 4, 6, 8]) + [(13, 4), (13, 5)],
-         subs=[(8, 3), (8, 7)]),
-    # 11: black holes, rocks and air among five colours.
-    make(14, "rybgp", (1, "p", 20), 40, (800, 3500, 8000),
-         specials={(8, 3): "h", (8, 7): "h", (10, 0): "k", (10, 9): "k", (12, 5): "k",
-                   (6, 5): "a", (11, 2): "a", (11, 7): "a"},
-         clouds=[(9, 4), (9, 5)]),
-    # 12: everything, six colours, a tall field.
-    make(18, "rybgpo", (2, "cat", 3), 45, (1000, 4000, 9000),
-         specials={(7, 5): "l", (12, 2): "h", (12, 8): "h", (14, 0): "k", (14, 10): "k",
-                   (10, 5): "a", (16, 4): "c", (16, 6): "c", (15, 3): "a"},
-         clouds=[(9, 2), (9, 7), (13, 4), (13, 5)],
-         gems=[(4, 3, 3), (4, 7, 5), (11, 5, NEUTRAL_GEM_COLOUR)],
-         tiles=row_cells(17, [1, 4, 7])),
+DESIGNS = [
+    # Page 1: aiming, bouncing and swapping; then each goal type.
+    level(1, ("pop", "r", 8), 6, "ryb", 26, cluster=0.7, guide=GUIDE_AIM),
+    level(2, ("pop", "y", 10), 7, "ryb", 26, cluster=0.65, shape="pillars", guide=GUIDE_BOUNCE),
+    level(3, ("pop", "b", 12), 7, "rybg", 28, cluster=0.65, guide=GUIDE_SWAP),
+    level(4, ("tiles",), 8, "rybg", 28, cluster=0.6, tiles=6, guide=GUIDE_TILE),
+    level(5, ("gems",), 8, "rybg", 28, cluster=0.6, gems=[1, 3], guide=GUIDE_GEM),
+    level(6, ("pop", "g", 14), 9, "rybg", 30, cluster=0.6, shape="funnel", guide=GUIDE_BOOSTER),
+    # Page 2: the goals again, deeper; a colourless gem; a fifth colour.
+    level(7, ("tiles",), 9, "rybg", 30, cluster=0.55, tiles=8, tile_mode="spread"),
+    level(8, ("gems",), 9, "rybg", 30, cluster=0.55, gems=[7, 2], guide=GUIDE_NEUTRAL),
+    level(9, ("pop", "p", 14), 9, "rybgp", 32, cluster=0.6),
+    level(10, ("tiles",), 10, "rybg", 32, cluster=0.55, tiles=6, tile_mode="top"),
+    level(11, ("gems",), 10, "rybgp", 34, cluster=0.55, gems=[4, 7, 5], shape="ragged"),
+    level(12, ("pop", "r", 18), 11, "rybgp", 34, cluster=0.55, shape="arch"),
+    # Page 3: special bubbles one at a time, then with a goal they change.
+    level(13, ("pop", "b", 14), 9, "rybg", 30, cluster=0.55, air=6, guide=GUIDE_AIR),
+    level(14, ("tiles",), 10, "rybg", 32, cluster=0.55, air=5, tiles=8, tile_mode="spread"),
+    level(15, ("pop", "r", 14), 9, "rybg", 30, cluster=0.55, clouds=10, guide=GUIDE_CLOUD),
+    level(16, ("gems",), 10, "rybg", 32, cluster=0.55, gems=[3, 7], clouds=8),
+    level(17, ("cats",), 10, "rybg", 32, cluster=0.55, cat=5, guide=GUIDE_CAT),
+    level(18, ("cats",), 10, "rybgp", 34, cluster=0.55, cat=6, air=4),
+    # Page 4: lightning, rocks, the first tall field.
+    level(19, ("pop", "g", 16), 10, "rybg", 32, cluster=0.55, ltn=3, guide=GUIDE_LIGHTNING),
+    level(20, ("tiles",), 11, "rybg", 34, cluster=0.55, ltn=3, tiles=9, tile_mode="spread"),
+    level(21, ("pop", "y", 16), 10, "rybg", 34, cluster=0.55, rock=6, guide=GUIDE_ROCK),
+    level(22, ("tiles",), 11, "rybgp", 36, cluster=0.55, rock=6, tiles=8, tile_mode="rocks"),
+    level(23, ("pop", "b", 24), 18, "rybg", 40, cluster=0.55, guide=GUIDE_SCROLL),
+    level(24, ("cats",), 16, "rybg", 40, cluster=0.55, cat=6, shape="lanes"),
+    # Page 5: the black hole; combinations of two; a sixth colour.
+    level(25, ("pop", "r", 16), 10, "rybg", 34, cluster=0.55, hole=1, guide=GUIDE_HOLE),
+    level(26, ("gems",), 11, "rybgp", 36, cluster=0.55, gems=[2, 5], hole=2),
+    level(27, ("tiles",), 20, "rybg", 42, cluster=0.55, ltn=4, tiles=10, tile_mode="spread"),
+    level(28, ("pop", "p", 18), 12, "rybgp", 38, cluster=0.55, rock=5, air=4),
+    level(29, ("cats",), 12, "rybgp", 38, cluster=0.55, cat=6, clouds=8, ltn=2),
+    level(30, ("pop", "o", 16), 10, "rybgpo", 36, cluster=0.6),
+    # Page 6: three ideas at once, fields up to two screens.
+    level(31, ("tiles",), 13, "rybgp", 38, cluster=0.5, tiles=10, tile_mode="spread", clouds=8,
+          rock=4),
+    level(32, ("gems",), 12, "rybgp", 38, cluster=0.5, gems=[1, 4, 7], air=4, rock=3),
+    level(33, ("pop", "g", 30), 24, "rybgp", 46, cluster=0.55, ltn=3, air=3),
+    level(34, ("cats",), 13, "rybgp", 40, cluster=0.5, cat=7, hole=1, shape="funnel"),
+    level(35, ("gems",), 13, "rybgp", 40, cluster=0.5, gems=[7, 7, 3], clouds=10),
+    level(36, ("tiles",), 22, "rybgp", 46, cluster=0.5, tiles=12, tile_mode="spread", rock=4,
+          clouds=6),
+    # Page 7: six colours with specials; digging for tiles.
+    level(37, ("pop", "y", 20), 12, "rybgpo", 40, cluster=0.55, air=5),
+    level(38, ("gems",), 14, "rybgp", 42, cluster=0.5, gems=[2, 6, 7], ltn=2, hole=1),
+    level(39, ("cats",), 26, "rybgp", 48, cluster=0.5, cat=8, air=4, shape="lanes"),
+    level(40, ("tiles",), 14, "rybgp", 42, cluster=0.5, tiles=8, tile_mode="top", rock=6),
+    level(41, ("pop", "r", 24), 14, "rybgpo", 44, cluster=0.5, clouds=10, ltn=2),
+    level(42, ("gems",), 24, "rybgp", 48, cluster=0.5, gems=[3, 5, 1], rock=4, hole=1,
+          gem_band=(0.1, 0.8)),
+    # Page 8: longer fields, more of everything.
+    level(43, ("tiles",), 15, "rybgpo", 44, cluster=0.5, rock=8, tiles=10, tile_mode="rocks"),
+    level(44, ("cats",), 15, "rybgp", 44, cluster=0.5, cat=8, clouds=10, hole=2),
+    level(45, ("tiles",), 30, "rybgp", 52, cluster=0.5, tiles=14, tile_mode="spread", ltn=4,
+          air=4),
+    level(46, ("gems",), 16, "rybgpo", 46, cluster=0.5, gems=[1, 2, 7, 4], clouds=6,
+          gem_band=(0.1, 0.8)),
+    level(47, ("pop", "b", 30), 18, "rybgpo", 48, cluster=0.5, rock=6, air=4, shape="arch"),
+    level(48, ("cats",), 32, "rybgp", 54, cluster=0.5, cat=8, ltn=4, rock=4),
+    # Page 9: everything together.
+    level(49, ("tiles",), 16, "rybgpo", 46, cluster=0.5, tiles=12, tile_mode="spread", rock=4,
+          air=3, clouds=8, ltn=2),
+    level(50, ("gems",), 18, "rybgp", 48, cluster=0.5, gems=[5, 7, 3, 2], hole=2, rock=4,
+          gem_band=(0.1, 0.8)),
+    level(51, ("pop", "p", 36), 34, "rybgp", 56, cluster=0.5, ltn=4, air=4, clouds=8),
+    level(52, ("cats",), 18, "rybgpo", 48, cluster=0.5, cat=8, rock=6, clouds=10),
+    level(53, ("tiles",), 18, "rybgpo", 48, cluster=0.5, tiles=10, tile_mode="top", hole=2,
+          air=4),
+    level(54, ("gems",), 32, "rybgp", 56, cluster=0.5, gems=[6, 1, 7, 4], ltn=3, clouds=8,
+          gem_band=(0.05, 0.9)),
+    # Page 10: the long climb.
+    level(55, ("pop", "g", 30), 20, "rybgpo", 50, cluster=0.5, air=4, ltn=3, rock=5, hole=1,
+          clouds=8),
+    level(56, ("tiles",), 36, "rybgp", 58, cluster=0.5, tiles=14, tile_mode="spread", rock=6,
+          ltn=4, clouds=8),
+    level(57, ("cats",), 22, "rybgpo", 52, cluster=0.5, cat=10, air=4, hole=1, shape="ragged"),
+    level(58, ("gems",), 24, "rybgpo", 54, cluster=0.5, gems=[7, 2, 5, 3, 7], rock=4,
+          gem_band=(0.05, 0.85)),
+    level(59, ("tiles",), 22, "rybgpo", 54, cluster=0.5, tiles=12, tile_mode="top", rock=6,
+          hole=2, clouds=10),
+    level(60, ("gems",), 40, "rybgpo", 62, cluster=0.5, gems=[1, 7, 4, 6, 7], cat=0, ltn=4, air=4,
+          rock=6, hole=2, clouds=10, gem_band=(0.05, 0.9)),
 ]
+
+LEVELS_PER_PAGE = 6
+
+
+def page_of(number):
+    return (number - 1) // LEVELS_PER_PAGE + 1

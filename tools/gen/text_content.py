@@ -6,7 +6,8 @@ import os
 from catalogue import (COLOURS, SPECIALS, GEM_KEY, GEM_ART, GEM_ARMATURE, CLOUD_KEY,
                        CLOUD_ART, TILE_KEY, TILE_ART, SOUNDS, NEUTRAL_GEM_COLOUR,
                        bubble_armature)
-from levels import LEVELS
+from levelgen import build_level
+from levels import DESIGNS, LEVELS_PER_PAGE, page_of
 from armatures import armature_files
 from layouts import layout_files
 from shapes import shape_files
@@ -74,14 +75,14 @@ def overlay_csv(key, name, art, folder):
 
 
 def point_csv():
+    """Six buttons a page, zigzagging down the page from the upper left."""
     rows = ["id,x,y,mark,page"]
-    for i, _ in enumerate(LEVELS):
-        level = i + 1
-        page = 1 if level <= 6 else 2
-        slot = (level - 1) % 6
+    for design in DESIGNS:
+        level = design["number"]
+        slot = (level - 1) % LEVELS_PER_PAGE
         x = 180 + 360 * (slot % 2)
         y = 1100 - 170 * slot
-        rows.append("%d,%d,%d,0,%d" % (level, x, y, page))
+        rows.append("%d,%d,%d,0,%d" % (level, x, y, page_of(level)))
     return "\n".join(rows) + "\n"
 
 
@@ -102,21 +103,20 @@ def score_style(bound, colour, scale, atlas, w, h, time=0.8, rise=50):
             "scaly": scale, "atlaspng": atlas, "width": w, "height": h}
 
 
-GUIDE_PAGES = {
-    1: [("guid_pic_aim", "Touch above the launcher, aim, and lift your finger to shoot."),
-        ("guid_pic_match", "Join three or more bubbles of the same kind to pop them."),
-        ("guid_finger", "")],
-    2: [("guid_pic_jar", "Bubbles cut loose drop into the jars: the gold jar pays most."),
-        ("guid_pic_booster", "Tap a booster below to turn your bubble into a bomb, a fireball "
-                             "or a rainbow.")],
-    3: [("guid_pic_tile", "Pop the bubbles that cover the star tiles to free them all.")],
-}
-
 BOOSTERS = [  # skill number = position: bomb, fireball, rainbow (the HUD's slot order)
     ("zhadan", "Bomb: blasts every bubble around the cell it hits, except gems."),
     ("fireball", "Fireball: burns straight through the bubbles in its path."),
     ("caiqiu", "Rainbow: pops every bubble like the one it hits, near the bottom."),
 ]
+
+
+def guide_pages():
+    """(level, pages) of every level with a tutorial guide, in level order."""
+    return [(d["number"], d["guide"]) for d in DESIGNS if d.get("guide")]
+
+
+def map_background(page):
+    return "UI/UI/bg/bg_level.jpg" if page == 1 else "UI/UI/bg/bg_level%d.jpg" % page
 
 
 def ui_config():
@@ -127,11 +127,11 @@ def ui_config():
                               "Tile/star/star.ExportJson", 0.7))
     cfg = {
         "debug": False, "rated": 10, "noRate": 5, "RateloseTime": 10,
-        "initgold": 300, "levelCount": len(LEVELS),
+        "initgold": 300, "levelCount": len(DESIGNS),
         "initskill": [{"skillth": i, "num": 2} for i in range(len(BOOSTERS))],
         "guid_param": [{"level": lv, "picarray": [{"picname": p, "fontsize": 28,
                                                    "noticestr": t} for p, t in pages]}
-                       for lv, pages in sorted(GUIDE_PAGES.items())],
+                       for lv, pages in guide_pages()],
         "shop": [{"pricestr": "$%.2f" % price, "price": price, "goldstr": str(gold),
                   "goldnumber": gold, "discountstr": disc, "adfree": adfree}
                  for price, gold, disc, adfree in [(0.99, 100, "", False), (1.99, 220, "+10%", False),
@@ -149,8 +149,8 @@ def ui_config():
                       "tscal": 0.9},
         "goalmaps": goal_maps,
         "mainadd5": {"goldnumber": 90, "addbubblenum": 5},
-        "scrollviewbg": [{"page": 1, "bgpath": "UI/UI/bg/bg_level.jpg"},
-                         {"page": 2, "bgpath": "UI/UI/bg/bg_level2.jpg"}],
+        "scrollviewbg": [{"page": p, "bgpath": map_background(p)}
+                         for p in range(1, page_of(len(DESIGNS)) + 1)],
         "scrollmenupic": [{"starnumber": s, "picpath": "UI/UI/level/level_unlock.png"}
                           for s in range(4)],
         "scoreparam": [score_style(10, (255, 255, 255), 1.0, "UI/Font/score_small.png", 22, 30),
@@ -209,5 +209,5 @@ def write_text_content(root):
         write(root, path, dump(data))
     for path, text in sorted(shape_files().items()):
         write(root, path, text)
-    for i, level in enumerate(LEVELS):
-        write(root, "Level/Level_%d.json" % (i + 1), dump(level))
+    for design in DESIGNS:
+        write(root, "Level/Level_%d.json" % design["number"], dump(build_level(design)))

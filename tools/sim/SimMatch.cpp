@@ -43,7 +43,7 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
             UserData::sharedUserData()->SetValueByKey("UNLOCK_LEVEL", std::to_string(sim.level));
           }
           recorder.setFrame(frame);
-          return bot.beforeFrame(frame);
+          return bot.beforeFrame(frame) && !(sim.stopAtGoal && bot.outcome().won);
         },
         [&](int frames) { ran = frames; });
     recorder.stop();

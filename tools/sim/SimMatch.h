@@ -14,6 +14,8 @@ struct SimMatchOptions {
   int frameLimit = AutoplayBot::kDefaultFrameLimit;
   /// Recording of the match's inputs as a scenario (replayable with --replay); "" = none.
   std::string recordPath;
+  /// Ends the run as soon as the goal is reached (the finale and its score are not played).
+  bool stopAtGoal = false;
 };
 
 /// Plays one match to its end (or the frame limit).

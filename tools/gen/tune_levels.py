@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Tunes the shot budgets and star scores of tools/gen/levels.py from the bot's results.
+
+  tune_levels.py content DIR [--scale K]
+      writes the level files into the content folder DIR with every budget K times larger
+      (default 2.5), for a measuring run in which the bot nearly always reaches the goal
+  tune_levels.py budgets RESULTS [--scale K]
+      RESULTS: bubblejar-sim --per-game --stop-at-goal on that folder. A match plays the same
+      shots whatever the budget until its goal is reached, so the shots it needed tell which
+      budget wins which share of the seeds: each level gets the budget that wins its target
+  tune_levels.py stars RESULTS
+      RESULTS: bubblejar-sim --per-game on the shipped budgets. Star two at the median score
+      of the won matches, star three near the top of them (so the best wins earn it)
+
+The target win rate falls from 97 % on page 1 to 45 % on page 10; a level that introduces an
+idea is a little easier than its neighbours. Both rewrites keep every other byte of
+levels.py."""
+
+import math
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from levelgen import build_level  # noqa: E402
+from level_results import read_results  # noqa: E402
+from levels import DESIGNS  # noqa: E402
+from text_content import dump  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LEVELS_PY = os.path.join(HERE, "levels.py")
+CALL = re.compile(r'level\((\d+), (\([^)]*\)), (\d+), "(\w+)", (\d+)(, stars=\(\d+, \d+, \d+\))?')
+
+
+def target(design):
+    n = design["number"]
+    rate = 0.97 - 0.52 * max(0, n - 6) / 54.0
+    if design.get("guide"):
+        rate += 0.05
+    return min(0.98, rate)
+
+
+def scaled(shots, scale):
+    return int(math.ceil(shots * scale)) + 10
+
+
+def write_content(folder, scale):
+    for design in DESIGNS:
+        d = dict(design, shots=scaled(design["shots"], scale))
+        with open(os.path.join(folder, "Level", "Level_%d.json" % d["number"]), "w",
+                  newline="\n") as f:
+            f.write(dump(build_level(d)))
+
+
+def rewrite(values):
+    """values: {level: (shots or None, stars or None)} written into levels.py."""
+    text = open(LEVELS_PY).read()
+
+    def replace(m):
+        n = int(m.group(1))
+        shots, stars = values.get(n, (None, None))
+        shots = shots if shots is not None else int(m.group(5))
+        star_text = m.group(6) or ""
+        if stars is not None:
+            star_text = ", stars=(%d, %d, %d)" % stars
+        return 'level(%s, %s, %s, "%s", %d%s' % (m.group(1), m.group(2), m.group(3), m.group(4),
+                                                  shots, star_text)
+
+    with open(LEVELS_PY, "w", newline="\n") as f:
+        f.write(CALL.sub(replace, text))
+
+
+def tune_budgets(results, scale):
+    by_level = read_results(results)
+    values = {}
+    for design in DESIGNS:
+        n = design["number"]
+        matches = by_level.get(n, [])
+        if not matches:
+            continue
+        budget = scaled(design["shots"], scale)
+        needed = sorted(budget - m["shotsLeft"] if m["won"] else math.inf for m in matches)
+        k = max(1, int(math.ceil(target(design) * len(needed))))
+        shots = needed[k - 1]
+        if shots == math.inf:  # the bot rarely wins even with a large budget: as many as won
+            finite = [x for x in needed if x != math.inf]
+            shots = finite[-1] if finite else budget
+            print("level %d: only %d of %d won with %d shots" % (n, len(finite), len(needed),
+                                                               budget), file=sys.stderr)
+        values[n] = (int(shots), None)
+        print("level %2d: target %3.0f %%, budget %d (was %d)" % (
+            n, 100 * target(design), shots, design["shots"]))
+    rewrite(values)
+
+
+def tune_stars(results):
+    by_level = read_results(results)
+    values = {}
+    for design in DESIGNS:
+        n = design["number"]
+        scores = sorted(m["score"] for m in by_level.get(n, []) if m["won"])
+        if not scores:
+            continue
+        low = scores[0]
+        star1 = max(100, min(1000, int(low * 0.5) // 100 * 100))
+        star2 = max(star1 + 100, scores[len(scores) // 2] // 100 * 100)
+        # The third star at about the 80th percentile, never above the best win.
+        top = scores[min(len(scores) - 1, int(len(scores) * 0.8))]
+        star3 = max(star2 + 100, top // 100 * 100)
+        if star3 > scores[-1]:
+            star2 = min(star2, scores[-1] // 100 * 100 - 100)
+            star3 = scores[-1] // 100 * 100
+        values[n] = (None, (star1, star2, star3))
+        print("level %2d: %d wins, scores %d..%d, stars %d %d %d" % (
+            n, len(scores), scores[0], scores[-1], star1, star2, star3))
+    rewrite(values)
+
+
+def main():
+    if len(sys.argv) < 3 or sys.argv[1] not in ("content", "budgets", "stars"):
+        sys.exit(__doc__)
+    scale = float(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[3] == "--scale" else 2.5
+    if sys.argv[1] == "content":
+        write_content(sys.argv[2], scale)
+    elif sys.argv[1] == "budgets":
+        tune_budgets(sys.argv[2], scale)
+    else:
+        tune_stars(sys.argv[2])
+
+
+if __name__ == "__main__":
+    main()
