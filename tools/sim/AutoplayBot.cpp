@@ -7,7 +7,7 @@
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
 #include "LeadUi.h"
-#include "MatchSnapshot.h"
+#include "RunningMatch.h"
 #include "SeleclLevelSprite.h"
 #include "ShotPlanner.h"
 #include "Welcome.h"
