@@ -13,7 +13,7 @@
 #include "DesktopSession.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
-#include "MatchSnapshot.h"
+#include "RunningMatch.h"
 #include "ResultGameLayer.h"
 #include "ScrollLevelLayer.h"
 #include "UserData.h"
