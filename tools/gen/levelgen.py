@@ -244,7 +244,11 @@ def build_level(design):
     specials = place_specials(design, cells, taken, seq)
     tiles = place_tiles(design, cells, specials, gem_cells, seq)
     clouds = place_clouds(design, cells, specials, gem_cells, seq)
-    colour = colour_field(cells, palette, design.get("cluster", 0.55), seq)
+    # A pop goal's colour may be made more common on the field than the others.
+    field_palette = list(palette)
+    if design["goal"][0] == "pop":
+        field_palette += [design["goal"][1]] * design.get("goal_bias", 0)
+    colour = colour_field(cells, field_palette, design.get("cluster", 0.55), seq)
 
     field = {}
     for cell in cells:

@@ -12,7 +12,7 @@
       RESULTS: bubblejar-sim --per-game on the shipped budgets. Star two at the median score
       of the won matches, star three near the top of them (so the best wins earn it)
 
-The target win rate falls from 97 % on page 1 to 45 % on page 10; a level that introduces an
+The target win rate falls from 95 % on page 1 to 45 % on page 10; a level that introduces an
 idea is a little easier than its neighbours. Both rewrites keep every other byte of
 levels.py."""
 
@@ -38,7 +38,7 @@ def target(design):
     rate = 0.97 - 0.52 * max(0, n - 6) / 54.0
     if design.get("guide"):
         rate += 0.05
-    return min(0.98, rate)
+    return min(0.95, rate)
 
 
 def scaled(shots, scale):
@@ -53,9 +53,51 @@ def write_content(folder, scale):
             f.write(dump(build_level(d)))
 
 
+def calls_joined(text):
+    """levels.py with every level(...) call on one line, so the pattern sees it whole."""
+    out, i = [], 0
+    while True:
+        j = text.find("level(", i)
+        if j < 0 or not text[j - 4:j] == "    ":
+            if j < 0:
+                out.append(text[i:])
+                return "".join(out)
+            out.append(text[i:j + 6])
+            i = j + 6
+            continue
+        depth, k = 0, j + 5
+        while True:
+            depth += {"(": 1, ")": -1}.get(text[k], 0)
+            k += 1
+            if depth == 0:
+                break
+        out.append(text[i:j] + re.sub(r",\n\s+", ", ", text[j:k]))
+        i = k
+
+
+def wrapped(line, width=100, indent=10):
+    """A long level(...) line broken after commas at the call's own depth."""
+    if len(line) <= width:
+        return line
+    pieces, start, depth = [], 0, 0
+    for k, ch in enumerate(line):
+        depth += {"(": 1, ")": -1, "[": 1, "]": -1}.get(ch, 0)
+        if ch == "," and depth == 1:
+            pieces.append(line[start:k + 1])
+            start = k + 2
+    pieces.append(line[start:])
+    lines = [pieces[0]]
+    for piece in pieces[1:]:
+        if len(lines[-1]) + 1 + len(piece) <= width:
+            lines[-1] += " " + piece
+        else:
+            lines.append(" " * indent + piece)
+    return "\n".join(lines)
+
+
 def rewrite(values):
     """values: {level: (shots or None, stars or None)} written into levels.py."""
-    text = open(LEVELS_PY).read()
+    text = calls_joined(open(LEVELS_PY).read())
 
     def replace(m):
         n = int(m.group(1))
@@ -67,8 +109,9 @@ def rewrite(values):
         return 'level(%s, %s, %s, "%s", %d%s' % (m.group(1), m.group(2), m.group(3), m.group(4),
                                                   shots, star_text)
 
+    text = CALL.sub(replace, text)
     with open(LEVELS_PY, "w", newline="\n") as f:
-        f.write(CALL.sub(replace, text))
+        f.write("\n".join(wrapped(line) for line in text.split("\n")))
 
 
 def tune_budgets(results, scale):
