@@ -25,7 +25,8 @@ void FieldTest::SetUp() {
   destroyDataSingletons(nullptr);
   engine::Director::instance().reset();
   engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-  engine::FileUtils::instance().setSearchPaths({testsupport::contentDir()});
+  engine::FileUtils::instance().setSearchPaths(
+      {testsupport::matchLevelsDir(), testsupport::contentDir()});
   ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
   engine::AudioEngine::shutdown();
   engine::clearContentMisses();

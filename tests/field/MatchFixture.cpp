@@ -68,7 +68,8 @@ void MatchTest::writeLevel(int level, const std::string& json) {
   ASSERT_TRUE(testsupport::writeFile(dir.file("content/Level/Level_" + std::to_string(level) +
                                               ".json"),
                                      json));
-  engine::FileUtils::instance().setSearchPaths({dir.file("content"), testsupport::contentDir()});
+  engine::FileUtils::instance().setSearchPaths(
+      {dir.file("content"), testsupport::matchLevelsDir(), testsupport::contentDir()});
 }
 
 engine::Vec2 MatchTest::shotBodyPoint() const {

@@ -1,6 +1,8 @@
 // Boosters during play and the end of a real match: the out-of-shots decision, the continuation,
 // saving, and leaving the match.
 
+#include <algorithm>
+
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
@@ -12,6 +14,7 @@
 #include "atlasMapLayer.h"
 #include "majorScene.h"
 #include "planeData.h"
+#include "planeMapData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
@@ -310,9 +313,19 @@ TEST_F(EndTest, GoalReachedBelowTheFirstStarSavesNothing) {
   EXPECT_EQ(stars, 0);
 }
 
+// The last level the match can lead to: the shipped level files, which the configuration's
+// "levelCount" is made to count as well (the HUD fixture's configuration is an older one).
+int lastLevel() {
+  UiConfig* config = UiConfig::getInstance();
+  const int mapLevels =
+      static_cast<int>(planeMapData::ShareLevelMapData()->GetUserLevelData().size());
+  config->levelCount = std::min(config->getMaxConfigLevel("Level/Level_%d.json"), mapLevels);
+  return config->levelCount;
+}
+
 TEST_F(EndTest, WinningTheHighestUnlockedLevelUnlocksTheNextOnlyWhenItsFileExists) {
   struct Case { int level; int unlockedAfter; };
-  for (const Case& c : {Case{4, 5}, Case{12, 12}}) {
+  for (const Case& c : {Case{4, 5}, Case{lastLevel(), lastLevel()}}) {
     UserData* u = UserData::sharedUserData();
     u->SetUnlockLevel(c.level, true);
     startLevel(c.level);
@@ -376,9 +389,10 @@ TEST_F(EndTest, NextLevelGoesThroughTheLoadingScreen) {
 }
 
 TEST_F(EndTest, LastLevelFileStaysOnItsLevel) {
-  startLevel(12);
+  const int last = lastLevel();
+  startLevel(last);
   hud()->goToNextLevel(nullptr);
-  EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 12);
+  EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), last);
   ticks(1);
   EXPECT_TRUE(onLoadingScreen());
 }

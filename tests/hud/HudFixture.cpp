@@ -64,7 +64,8 @@ void HudTest::SetUp() {
   engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
   // Each reading of the clock is 100 ms later, so that no repeat of a sound is held back.
   engine::setClockSource([t = int64_t{0}]() mutable { return t += 100; });
-  engine::FileUtils::instance().setSearchPaths({dir.file("content"), testsupport::contentDir()});
+  engine::FileUtils::instance().setSearchPaths(
+      {dir.file("content"), testsupport::matchLevelsDir(), testsupport::contentDir()});
   ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
   engine::AudioEngine::shutdown();
   engine::clearContentMisses();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,7 +101,12 @@ TEST(ScriptedRun, ReplayEndsExactlyAsTheRecordedGame) {
   end.Parse(replayed.back().c_str());
   ASSERT_TRUE(end.IsObject());
   ASSERT_TRUE(end["match"].IsObject()) << "the bot did not reach the match";
-  EXPECT_LT(end["match"]["shotsLeft"].GetInt(), 30) << "no shot was fired";
+  rapidjson::Document level;
+  std::ifstream levelFile(testsupport::contentDir() + "/Level/Level_1.json");
+  level.Parse(std::string(std::istreambuf_iterator<char>(levelFile), {}).c_str());
+  ASSERT_TRUE(level.IsObject() && level["BallNumber"].IsInt());
+  EXPECT_LT(end["match"]["shotsLeft"].GetInt(), level["BallNumber"].GetInt())
+      << "no shot was fired";
 }
 
 struct GoalScenario {

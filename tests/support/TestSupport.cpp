@@ -37,4 +37,6 @@ std::string contentDir() {
   return env && *env ? env : BJ_CONTENT_DIR;
 }
 
+std::string matchLevelsDir() { return sourceDir() + "/tests/fixtures/match/content"; }
+
 }  // namespace testsupport

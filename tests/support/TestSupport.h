@@ -26,5 +26,9 @@ bool writeFile(const std::string& path, const std::string& bytes);
 /// The repository's folder and the build's generated content folder.
 std::string sourceDir();
 std::string contentDir();
+/// Twelve level files and their configuration (tutorial pages) that the match, HUD and field
+/// tests were written against; searched before contentDir(), so that the shipped levels can
+/// change without changing what those tests play.
+std::string matchLevelsDir();
 
 }  // namespace testsupport

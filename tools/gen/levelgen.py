@@ -291,11 +291,12 @@ def summary(design, level):
             "pop %d %s" % (goal["Number"], what)
     special = []
     keys = [b["key"] for b in level["bubble"]]
-    for key, name in (("air", "air"), ("ltn", "lightning"), ("rock", "rock"), ("hole", "black hole"),
-                      ("cat", "cat")):
+    for key, one, many in (("air", "air", "air"), ("ltn", "lightning", "lightning"),
+                           ("rock", "rock", "rocks"), ("hole", "black hole", "black holes"),
+                           ("cat", "cat", "cats")):
         n = keys.count(key)
         if n:
-            special.append("%d %s" % (n, name))
+            special.append("%d %s" % (n, one if n == 1 else many))
     gems = [b for b in level["bubble"] if b["key"] == GEM_KEY and b["I"] == 0]
     if gems:
         plain = sum(1 for g in gems if g["C"] != NEUTRAL_GEM_COLOUR)

@@ -181,7 +181,7 @@ DESIGNS = [
     level(59, ("tiles",), 22, "rybgpo", 79, stars=(1000, 57700, 70000), cluster=0.5, tiles=12,
           tile_mode="top", rock=6, hole=2, clouds=10),
     level(60, ("gems",), 40, "rybgpo", 81, stars=(1000, 98300, 109400), cluster=0.5,
-          gems=[1, 7, 4, 6, 7], cat=0, ltn=4, air=4, rock=6, hole=2, clouds=10,
+          gems=[1, 7, 4, 6, 7], ltn=4, air=4, rock=6, hole=2, clouds=10,
           gem_band=(0.05, 0.9)),
 ]
 
