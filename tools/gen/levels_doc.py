@@ -43,7 +43,28 @@ worth more and uses a booster when nothing pops; it is a steady, not a clever, p
 
 Shot budgets were tuned so that the win rate falls gently from near 100 % to between 30 % and
 60 % on the last page; star scores from the scores of the won matches (the first star comes
-with the goal, the third only with a quick win).
+with the goal, the third only with a quick win). To tune again after changing a design:
+
+    cp -r build/release/content /tmp/tune && python3 tools/gen/tune_levels.py content /tmp/tune
+    build/release/tools/bubblejar-sim --content /tmp/tune --levels 1-60 --games 20 --jobs 6 \
+        --per-game --stop-at-goal > needed.jsonl
+    python3 tools/gen/tune_levels.py budgets needed.jsonl     # rewrites the budgets
+    python3 tools/gen/make_content.py && cmake --build build/release
+    build/release/tools/bubblejar-sim --levels 1-60 --games 20 --jobs 6 --per-game > played.jsonl
+    python3 tools/gen/tune_levels.py stars played.jsonl       # rewrites the star scores
+    python3 tools/gen/make_content.py && scripts/levels_report.sh
+
+The first step measures with every budget 2.5 times larger: a match plays the same shots
+whatever its budget until it reaches the goal, so the shots it needed tell which budget wins
+which share of the seeds.
+
+What the measurements show about the rules, besides the numbers:
+
+- a pop next to a rock often breaks a chain of rocks and drops most of the field, so levels
+  with rocks are won with few shots and get small budgets;
+- star tiles are mostly freed by bubbles falling away from them rather than by pops;
+- the greedy bot struggles with "pop N of a colour" among five or six colours, so those levels
+  favour their colour on the field (`goal_bias`).
 """
 
 
