@@ -425,10 +425,13 @@ void atlasMapLayer::hideBubblesAboveScreen() {
   const float top = visibleSize().height + kDrawMargin - fieldLayer->getPositionY();
   // A bubble node holds its display among one or two children: finding it by tag is cheaper
   // than asking each of the 2,100 children for its type.
+  // A bubble whose display is hidden (its body taken away far above the screen, or fallen
+  // from there) draws nothing either way; hiding its node spares the draw walk its subtree.
   for (engine::Node* child : fieldLayer->getChildren()) {
     const engine::Node* display = child->getChildByTag(kDisplayTag);
     if (!display) continue;
-    child->setVisible(child->getPositionY() + display->getPositionY() < top);
+    child->setVisible(display->isVisible() &&
+                      child->getPositionY() + display->getPositionY() < top);
   }
 }
 
