@@ -111,23 +111,26 @@ void shiftLayer::upBackground() {
     return;
   }
 
-  // Each step below measures the field afresh: concealing and showing bodies re-places displays.
+  // Concealing and showing bodies re-places displays: the field is measured afresh after it.
+  // Nothing below moves a display or the offset before it returns, so one measure serves every
+  // test (the field was measured up to four times here, 2,200 cells each).
   mover->showVisibleBubble();
-  if (mover->getLowestY() < lowLimit) {
+  const float y = mover->getLowestY();
+  if (y < lowLimit) {
     movingUp = true;
     mover->moveUp();
   }
-  if (movingUp && mover->getLowestY() >= lowLimit) {
+  if (movingUp && y >= lowLimit) {
     movingUp = false;
     recomputeOffset();
     mover->stopMove();
     return;
   }
-  if (mover->getLowestY() > highLimit && !movingDown) {
+  if (y > highLimit && !movingDown) {
     movingDown = true;
     mover->moveDown();
   }
-  if (movingDown && mover->getLowestY() <= highLimit) {
+  if (movingDown && y <= highLimit) {
     movingDown = false;
     recomputeOffset();
     mover->stopMove();
