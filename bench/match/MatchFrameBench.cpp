@@ -4,7 +4,8 @@
 // the top (bench/fixtures):
 //   quiet  - the field at rest, nobody touching;
 //   shot   - shots fired one after another, the aim line drawn all the while;
-//   finale - the finale of a won level: the whole field cut loose and falling.
+//   finale - the finale of a won level: the whole field cut loose (in the first measured frame)
+//            and falling.
 // Every frame's Box2D step is read from the world's own profile, so the step and the rest of
 // the frame ("game") come from the very same frame. BM_BareWorldStep steps the same world with
 // nothing of the game around it. Each reports the median and the worst of its 1,000 frames.
@@ -49,7 +50,10 @@ double median(std::vector<double> v) {
 void BM_MatchFrame(benchmark::State& state) {
   Match match(static_cast<int>(state.range(0)));
   auto situation = static_cast<Situation>(state.range(1));
-  match.enter(situation);
+  // The finale starts inside the first measured frame, as the HUD starts it inside a frame:
+  // cutting the whole field loose is part of what the worst frame has to cover.
+  if (situation != kFinale) match.enter(situation);
+  bool finaleToStart = situation == kFinale;
   b2World* world = match.field()->getWorld();
   std::vector<double> frame, step, game;
   frame.reserve(1000);
@@ -61,6 +65,8 @@ void BM_MatchFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (situation == kShot) match.keepShooting();
     auto t0 = std::chrono::steady_clock::now();
+    if (finaleToStart) match.startFinale();
+    finaleToStart = false;
     engine::Director::instance().tick(kTick);
     double us = microsSince(t0);
     double stepUs = world->GetProfile().step * 1000.0;
