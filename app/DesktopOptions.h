@@ -15,7 +15,7 @@ struct DesktopOptions {
   std::string screenshot;
   /// Input by frame number (DesktopScript); "" for none.
   std::string script;
-  /// Matches play themselves through touches (AutoPlayer).
+  /// Matches play themselves through touches (the autoplay bot, MatchAutoplay).
   bool autoplay = false;
   /// Content folders, searched in the order given.
   std::vector<std::string> contentDirs;

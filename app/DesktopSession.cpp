@@ -7,8 +7,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "AutoPlayer.h"
 #include "DesktopScript.h"
+#include "MatchAutoplay.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
@@ -21,6 +21,27 @@ namespace {
 std::string makeTempFolder() {
   std::string pattern = (fs::temp_directory_path() / "bubblejar-profile-XXXXXX").string();
   return mkdtemp(pattern.data()) ? pattern : "";
+}
+
+// A script that could not be played as written fails the run, with one line saying why.
+bool scriptFailed(const DesktopScript& script) {
+  if (script.failedScreenshots() > 0) {
+    std::fprintf(stderr, "bubblejar: %d screenshot(s) of the script could not be saved\n",
+                 script.failedScreenshots());
+    return true;
+  }
+  if (script.missedTargets() > 0) {
+    std::fprintf(stderr, "bubblejar: %d touch(es) of the script found no node to touch\n",
+                 script.missedTargets());
+    return true;
+  }
+  if (const ScriptStep* wait = script.pendingWait()) {
+    std::fprintf(stderr,
+                 "bubblejar: the run ended while the script (line %d) waited for a node "
+                 "tagged %d\n", wait->line, wait->tag);
+    return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -70,26 +91,29 @@ int DesktopSession::run(engine::Application& app, std::function<bool(int)> befor
       std::fprintf(stderr, "bubblejar: %s\n", error.c_str());
       return 2;
     }
-    // Unattended runs last until the script is played out, unless told otherwise.
-    if (run.frames <= 0 && run.backend != engine::Backend::Window) run.frames = script.length() + 1;
   }
-  AutoPlayer autoplayer;
+  // Unattended runs last until the script is played out, unless told otherwise; how long a
+  // script that waits lasts shows only as it runs.
+  const bool untilPlayedOut = !options_.script.empty() && run.frames <= 0 &&
+                              run.backend != engine::Backend::Window;
+  const bool endWithScript = untilPlayedOut && script.waits();
+  if (untilPlayedOut && !endWithScript) run.frames = script.length() + 1;
+  MatchAutoplay autoplayer;
   const bool autoplay = options_.autoplay;
   if (autoplay || !options_.script.empty()) {
     // The caller's hook, if any, runs after the script and the autoplayer.
     std::function<bool(int)> outer = std::move(run.beforeFrame);
-    run.beforeFrame = [&script, &autoplayer, autoplay, outer](int frame) {
+    run.beforeFrame = [&script, &autoplayer, autoplay, endWithScript, outer](int frame) {
+      // The frame after the last step still runs, so that its touches are taken in.
+      if (endWithScript && script.finished()) return false;
       script.runFrame(frame);
+      if (script.ended()) return false;
       if (autoplay) autoplayer.runFrame(frame);
       return outer ? outer(frame) : true;
     };
   }
   int status = engine::run(app, run, error);
-  if (status == engine::kRunOk && script.failedScreenshots() > 0) {
-    std::fprintf(stderr, "bubblejar: %d screenshot(s) of the script could not be saved\n",
-                 script.failedScreenshots());
-    return 2;
-  }
+  if (status == engine::kRunOk && scriptFailed(script)) return 2;
   if (status == engine::kRunNoDisplay) {
     std::fprintf(stderr,
                  "bubblejar: no display available (%s); run with --offscreen (or --headless) "
