@@ -151,15 +151,23 @@ void MoveLayerUtility::showBody() {
   }
 }
 
-void MoveLayerUtility::showVisibleBubble() {
+bool MoveLayerUtility::showVisibleBubble() {
+  bool changed = false;
   for (GameBubble* b : mapLayer->fieldBubbles) {
     if (!b) continue;
     if (b->getRowIndex() < lowestRow - kAwakeRows) {
       b->setIsSleep(true);
-      if (b->getIsShow()) b->concealBody();
+      if (b->getIsShow()) {
+        b->concealBody();
+        changed = true;
+      }
     } else {
       b->setIsSleep(false);
-      if (!b->getIsShow()) b->showBody();
+      if (!b->getIsShow()) {
+        b->showBody();
+        changed = true;
+      }
     }
   }
+  return changed;
 }

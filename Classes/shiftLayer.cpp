@@ -111,11 +111,11 @@ void shiftLayer::upBackground() {
     return;
   }
 
-  // Concealing and showing bodies re-places displays: the field is measured afresh after it.
+  // Concealing and showing bodies re-places displays: the field is measured afresh after it,
+  // unless no bubble lost or got its body (then nothing has moved since the measure above).
   // Nothing below moves a display or the offset before it returns, so one measure serves every
   // test (the field was measured up to four times here, 2,200 cells each).
-  mover->showVisibleBubble();
-  const float y = mover->getLowestY();
+  const float y = mover->showVisibleBubble() ? mover->getLowestY() : lowestY;
   if (y < lowLimit) {
     movingUp = true;
     mover->moveUp();
