@@ -394,33 +394,27 @@ std::vector<RowCol> ShiftLogic::checkFallBubble() {
   // neighbour rule tabled once, finds the same set without a growing list or a neighbour
   // search per cell (this runs after every settle, on up to 2,100 bubbles).
   constexpr int kCells = atlasMapLayer::kRows * atlasMapLayer::kCols;
+  enum : uint8_t { kUnasked = 0, kHeld, kLoose };
   const NeighbourTable& rings = neighbourTable();
   GameBubble* const* cells = &grid[0][0];
-  static bool canHold[kCells];
-  static bool held[kCells];
+  // Each cell is asked at most once whether its bubble holds (up to six neighbours would ask).
+  static uint8_t state[kCells];
   static int16_t stack[kCells];
-  for (int i = 0; i < kCells; ++i) {
-    canHold[i] = holding(cells[i]);  // each bubble is asked once, not by each neighbour
-    held[i] = false;
-  }
+  std::fill(std::begin(state), std::end(state), kUnasked);
   int top = 0;
-  for (int col = 0; col < atlasMapLayer::kCols; ++col) {
-    if (!canHold[col]) continue;
-    held[col] = true;
-    stack[top++] = static_cast<int16_t>(col);
-  }
+  auto reach = [&](int cell) {
+    if (state[cell] != kUnasked) return;
+    state[cell] = holding(cells[cell]) ? kHeld : kLoose;
+    if (state[cell] == kHeld) stack[top++] = static_cast<int16_t>(cell);
+  };
+  for (int col = 0; col < atlasMapLayer::kCols; ++col) reach(col);
   while (top > 0) {
     const Ring& ring = rings[stack[--top]];
-    for (int k = 0; k < ring.count; ++k) {
-      const int16_t m = ring.cells[k];
-      if (held[m] || !canHold[m]) continue;
-      held[m] = true;  // each cell is stacked at most once
-      stack[top++] = m;
-    }
+    for (int k = 0; k < ring.count; ++k) reach(ring.cells[k]);
   }
   for (int row = 0; row < atlasMapLayer::kRows; ++row)
     for (int col = 0; col < atlasMapLayer::kCols - row % 2; ++col)
-      if (grid[row][col] && !held[row * atlasMapLayer::kCols + col])
+      if (grid[row][col] && state[row * atlasMapLayer::kCols + col] != kHeld)
         fall.push_back(RowCol{row, col});
   return fall;
 }
