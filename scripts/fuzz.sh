@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${BJ_FUZZ_SECONDS:-15}
 jobs=${BJ_FUZZ_JOBS:-3}
-all_targets=(csv level uiconfig sound layout armature shape userdata store match hud)
+all_targets=(csv level uiconfig sound layout armature shape userdata store match hud scenario)
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -41,7 +41,7 @@ if ! cmake --build "$build" -j "${BJ_BUILD_JOBS:-6}" --target fuzz_targets > "$b
   exit 1
 fi
 
-# Seeds: the committed content each reader is made for.
+# Seeds: the committed content each reader is made for (the scenarios: the test fixtures).
 seed() {
   local target=$1 dir=$build/corpus/$1
   mkdir -p "$dir"
@@ -55,6 +55,7 @@ seed() {
     armature) grep -l '"type": *"armature"' -r content | while read -r f; do
                 cp "$f" "$dir/$(echo "$f" | tr / _)"; done ;;
     shape) cp content/box2d/*.plist "$dir"/ ;;
+    scenario) cp tests/fixtures/scenarios/*.json "$dir"/ ;;
     userdata) for v in MA== MTIw LTU= OTk5OTk5OTk5OTk5 MTIzNDU2Nzg5MA MQ; do
                 printf '%s' "$v" > "$dir/seed-$v"; done ;;
     store) python3 - "$dir/seed.db" <<'PY'

@@ -108,11 +108,20 @@ struct GoalScenario {
   int goalType;
 };
 
-// Scripted touches (through the menus, then every shot) that reach the level's goal.
+// Scripted touches (through the menus, then every shot) that reach the level's goal. Each
+// scenario carries its level file, so new shipped levels do not change what it plays.
 const GoalScenario kGoalScenarios[] = {
+    {"win-tiles-level4.json", 0},
     {"win-remove-kind-level1.json", 1},
     {"win-gems-level5.json", 2},
 };
+
+bool hasScreen(const rapidjson::Value& screens, int tag) {
+  for (const rapidjson::Value& s : screens.GetArray()) {
+    if (s.IsInt() && s.GetInt() == tag) return true;
+  }
+  return false;
+}
 
 TEST(ScriptedRun, GoalScenariosWinThroughTheirTouches) {
   for (const GoalScenario& g : kGoalScenarios) {
@@ -130,6 +139,8 @@ TEST(ScriptedRun, GoalScenariosWinThroughTheirTouches) {
     EXPECT_TRUE(match["won"].GetBool());
     EXPECT_GE(match["goal"]["gained"].GetInt(), match["goal"]["target"].GetInt());
     EXPECT_GT(match["stars"].GetInt(), 0);
+    ASSERT_TRUE(end["screens"].IsArray());
+    EXPECT_TRUE(hasScreen(end["screens"], 7777)) << "the result dialog is not up";
   }
 }
 

@@ -1,24 +1,32 @@
-// Every shipped level played to its end by the autoplay bot, several times in one process: every
-// match must end in the result dialog, look up no missing content, and leave nothing behind
-// that grows from match to match. BJ_SOAK_GAMES sets the matches per level (default 2; a longer
-// soak: BJ_SOAK_GAMES=10).
+// Every shipped level played by the autoplay bot, several matches per level in one run of the
+// game: every match must end in the result dialog and lead back to the map, look up no missing
+// content, and leave no more alive on the map than the first match did.
+//
+// The levels are counted in the content folder and dealt round-robin to a fixed number of groups,
+// one CTest case each, so `ctest -j` spreads them and new level files need no new cases.
+// BJ_SOAK_GAMES sets the matches per level (default: 2, the fewest that show growth, and 1 in
+// the sanitizer build); a longer soak:
+//   BJ_SOAK_GAMES=10 ctest --test-dir build/asan -R Soak --timeout 0 -j 6
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "SimMatch.h"
-#include "engine/core/Ref.h"
-#include "engine/services/Log.h"
+#include "SoakRun.h"
 #include "support/TestSupport.h"
 
 namespace {
 
+constexpr int kGroups = 20;
 // A match of the shipped levels ends well within this (a minute and a half of play is ~5400).
 constexpr int kSoakFrameLimit = 15000;
-// Objects a finished match may leave alive beyond the first one's count (caches that fill once).
+// Objects a later match may leave alive on the map beyond the first one's count.
 constexpr long kLiveSlack = 16;
+// Heap bytes a later match may leave in use beyond the first one's (allocator and caches that
+// settle after the first match).
+constexpr long kHeapSlack = 256 * 1024;
 
 int shippedLevels() {
   int n = 0;
@@ -29,44 +37,67 @@ int shippedLevels() {
   return n;
 }
 
+// Two matches per level show growth; under the sanitizers, where a match costs ten to twenty
+// times more, one match per level keeps the suite's share of CI short (growth is the same in
+// both builds, and the sanitizer still sees every level played).
 int gamesPerLevel() {
   const char* text = std::getenv("BJ_SOAK_GAMES");
   int n = text ? std::atoi(text) : 0;
-  return n > 0 ? n : 2;
+  if (n > 0) return n;
+#if defined(__SANITIZE_ADDRESS__)
+  return 1;
+#else
+  return 2;
+#endif
 }
 
-// Off until fallen bubbles can no longer come to rest in the pocket between the left wall and
-// the first jar (at about (32, 300)): such a bubble stays "removing", the end-of-match watch
-// waits for it forever and the match never shows its result. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(Soak, DISABLED_EveryLevelEndsWithNothingMissingAndNothingGrowing) {
-  const int levels = shippedLevels();
-  ASSERT_GT(levels, 0);
-  const int games = gamesPerLevel();
-  long firstLive = -1;
-  for (int level = 1; level <= levels; ++level) {
-    for (int g = 0; g < games; ++g) {
-      SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(g + 1));
-      engine::clearContentMisses();
-      SimMatchOptions sim;
-      sim.contentDirs = {testsupport::contentDir()};
-      sim.level = level;
-      sim.seed = g + 1;
-      sim.frameLimit = kSoakFrameLimit;
-      MatchOutcome m = playSimMatch(sim);
-      EXPECT_TRUE(m.ended) << "no result dialog after " << m.frames << " frames";
-      EXPECT_GT(m.shots, 0);
-      for (const engine::ContentMiss& miss : engine::contentMisses()) {
-        ADD_FAILURE() << "missing " << miss.kind << " \"" << miss.name << "\"";
-      }
-      long live = engine::Ref::liveCount();
-      if (firstLive < 0) {
-        firstLive = live;
-      } else {
-        EXPECT_LE(live, firstLive + kLiveSlack) << "objects left alive grow from match to match";
-      }
+void checkLevel(int level, int games) {
+  SoakOptions options;
+  options.contentDirs = {testsupport::contentDir()};
+  options.level = level;
+  options.games = games;
+  options.seed = level * 1000;
+  options.frameLimit = kSoakFrameLimit;
+  std::vector<SoakMatch> matches = playSoakLevel(options);
+  ASSERT_FALSE(matches.empty());
+  for (size_t g = 0; g < matches.size(); ++g) {
+    const SoakMatch& m = matches[g];
+    std::printf("soak: level %d seed %ld: %s%s after %d frames, %d shots; on the map %ld objects, "
+                "%zu heap bytes\n",
+                level, options.seed + long(g), m.outcome.ended ? "ended" : "NOT ENDED",
+                m.outcome.won ? " (won)" : "", m.frames, m.outcome.shots, m.liveObjects,
+                m.heapBytes);
+    SCOPED_TRACE("level " + std::to_string(level) + ", seed " +
+                 std::to_string(options.seed + long(g)));
+    EXPECT_TRUE(m.outcome.ended) << "no result dialog after " << m.frames << " frames";
+    EXPECT_GT(m.outcome.shots, 0);
+    EXPECT_TRUE(!m.passed || m.outcome.won) << "a passed level is reported as lost";
+    EXPECT_TRUE(!m.outcome.ended || m.backAtMap) << "the result's menu button led nowhere";
+    for (const engine::ContentMiss& miss : m.misses) {
+      ADD_FAILURE() << "missing " << miss.kind << " \"" << miss.name << "\"";
+    }
+    if (g > 0 && m.backAtMap) {
+      EXPECT_LE(m.liveObjects, matches[0].liveObjects + kLiveSlack)
+          << "objects left alive grow from match to match";
+      EXPECT_LE(long(m.heapBytes), long(matches[0].heapBytes) + kHeapSlack)
+          << "heap in use grows from match to match";
     }
   }
+  ASSERT_EQ(int(matches.size()), games) << "the soak stopped early";
 }
+
+class SoakGroup : public ::testing::TestWithParam<int> {};
+
+TEST_P(SoakGroup, EveryMatchEndsWithNothingMissingAndNothingGrowing) {
+  const int levels = shippedLevels();
+  ASSERT_GT(levels, 0);
+  if (GetParam() >= levels) GTEST_SKIP() << "fewer levels than groups";
+  for (int level = GetParam() + 1; level <= levels; level += kGroups) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    checkLevel(level, gamesPerLevel());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SoakGroup, ::testing::Range(0, kGroups));
 
 }  // namespace

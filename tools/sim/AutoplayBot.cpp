@@ -7,6 +7,7 @@
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
 #include "LeadUi.h"
+#include "RateLayer.h"
 #include "RunningMatch.h"
 #include "SeleclLevelSprite.h"
 #include "ShotPlanner.h"
@@ -58,6 +59,19 @@ int heldBooster(const GameBubbleLayer& hud) {
   return -1;
 }
 
+// The goal counts as reached once the finale has started, whichever counter got there: a tile
+// goal met by bubbles falling away from the tiles raises no removal counter.
+bool goalReached(const GameBubbleLayer& hud) {
+  return hud.isGameWin() || hud.game_win || hud.use_complate;
+}
+
+// The "not now" button of a rating prompt on the HUD, or nullptr. A finished level from the
+// rating level on shows the prompt before the result, and it waits for an answer.
+engine::Node* ratePromptClose(GameBubbleLayer* hud) {
+  auto* prompt = dynamic_cast<RateLayer*>(hud->getChildByTag(GameBubbleLayer::kOfferDialogTag));
+  return prompt ? findTagged(prompt, RateLayer::kCloseTag) : nullptr;
+}
+
 bool boosterArmed(const GameBubbleLayer& hud) {
   return hud.skillArmed1 || hud.skillArmed2 || hud.skillArmed3;
 }
@@ -68,7 +82,7 @@ bool AutoplayBot::beforeFrame(int frame) {
   outcome_.frames = frame;
   GameBubbleLayer* hud = runningHud();
   if (hud) {
-    if (hud->isGameWin() && !wonSeen_) {
+    if (goalReached(*hud) && !wonSeen_) {
       wonSeen_ = true;
       outcome_.won = true;
       outcome_.shotsLeft = hud->getLaveBubbleNum();
@@ -97,7 +111,12 @@ bool AutoplayBot::beforeFrame(int frame) {
     pilotMenus();
     return true;
   }
-  if (hud && gameIsSettled()) act();
+  if (engine::Node* close = ratePromptClose(hud)) {
+    tap(worldCentre(close));
+    wait_ = kMenuPause;
+    return true;
+  }
+  if (gameIsSettled()) act();
   return true;
 }
 
