@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -118,6 +119,19 @@ PlayedMatch wonMatch(const std::string& log, int level) {
   return m;
 }
 
+// What a player keeps: the highest open level, level 1's stars and best score, the coins.
+struct Progress {
+  int unlocked, stars, bestScore, coins;
+  bool operator==(const Progress& o) const {
+    return unlocked == o.unlocked && stars == o.stars && bestScore == o.bestScore &&
+           coins == o.coins;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Progress& p) {
+  return out << "unlocked " << p.unlocked << ", stars " << p.stars << ", best score "
+             << p.bestScore << ", coins " << p.coins;
+}
+
 class EndToEndTest : public ::testing::Test {
  protected:
   /// Runs the program on the test's profile with a script; returns its status and its log.
@@ -138,12 +152,14 @@ class EndToEndTest : public ::testing::Test {
     return run;
   }
   /// Reads the progress the program stored, with the game's own decoding.
-  int stored(const std::string& key) {
+  Progress stored() {
     engine::SettingsStore& store = engine::SettingsStore::instance();
     EXPECT_TRUE(store.open(dir.file("profile/settings.db")));
-    int value = UserData::sharedUserData()->GetValueByKey(key, "0");
+    UserData* user = UserData::sharedUserData();
+    Progress p{user->GetUnlockLevel(), user->GetLevelStarNum(1), user->GetLevelScore(1),
+               user->GetUserGold()};
     store.close();
-    return value;
+    return p;
   }
   /// The coins a new player starts with.
   static int startingCoins() {
@@ -185,11 +201,8 @@ TEST_F(EndToEndTest, LevelOneWonThroughTouchesOpensLevelTwoAndARestartKeepsThePr
 
   // What the win stored: the next level, the stars and best score the match ended with, and
   // the coins the video earned on top of a new player's.
-  EXPECT_EQ(stored("UNLOCK_LEVEL"), 2);
-  EXPECT_EQ(stored("LEVEL_STAR_1"), match.stars);
-  EXPECT_EQ(stored("LEVEL_SCORE_1"), match.score);
-  const int coins = stored("USER_GOLD");
-  EXPECT_EQ(coins, startingCoins() + kVideoReward);
+  const Progress kept = stored();
+  EXPECT_EQ(kept, (Progress{2, match.stars, match.score, startingCoins() + kVideoReward}));
 
   // The map after the win: level 2's row is open (it differs from the locked row 3); row 1
   // shows as many lit stars as were won and a best score (its star slots and score differ from
@@ -226,10 +239,7 @@ TEST_F(EndToEndTest, LevelOneWonThroughTouchesOpensLevelTwoAndARestartKeepsThePr
     EXPECT_LT(mapAgain.differenceBetween(mapRow(level), mapWon, mapRow(level)), 0.01)
         << "row " << level;
   }
-  EXPECT_EQ(stored("USER_GOLD"), coins);
-  EXPECT_EQ(stored("UNLOCK_LEVEL"), 2);
-  EXPECT_EQ(stored("LEVEL_STAR_1"), match.stars);
-  EXPECT_EQ(stored("LEVEL_SCORE_1"), match.score);
+  EXPECT_EQ(stored(), kept);
 }
 
 }  // namespace
