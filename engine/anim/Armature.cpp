@@ -39,7 +39,9 @@ Armature* Armature::create(const std::string& name) {
 
 Armature::Armature() : animation_(this) {}
 
-Armature::~Armature() = default;
+Armature::~Armature() {
+  for (Bone* bone : bones_) bone->owner_ = nullptr;  // a bone kept by someone outlives us
+}
 
 void Armature::build() {
   setName(data_->name);
@@ -47,6 +49,7 @@ void Armature::build() {
   addChild(boneRoot_);
   for (const BoneData& b : data_->bones) {
     Bone* bone = Bone::create(b);
+    bone->owner_ = this;
     bones_.push_back(bone);
     Node* parent = b.parentIndex >= 0 ? bones_[size_t(b.parentIndex)] : boneRoot_;
     parent->addChild(bone, b.z);
@@ -91,6 +94,7 @@ Bone* Armature::getBone(const std::string& name) const {
     reportContentMiss("bone", data_->name + "/" + name);
     return nullptr;
   }
+  animation_.syncPose();
   return bones_[size_t(i)];
 }
 
@@ -100,6 +104,13 @@ void Armature::onEnter() {
 }
 
 void Armature::update(float dt) { animation_.update(dt); }
+
+void Armature::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                     uint8_t parentOpacity, const Color3B& parentColor) {
+  if (!isVisible()) return;
+  animation_.syncPose();
+  Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
+}
 
 // ---- ArmatureAnimation ----------------------------------------------------------------------
 
@@ -118,6 +129,9 @@ bool ArmatureAnimation::hasFrameEvent(const std::string& movement, const std::st
 
 bool ArmatureAnimation::play(const std::string& movement, int blendFrames, int loop) {
   RefPtr<Armature> keep(owner_);
+  // The bones must show the pose being left: a blend starts from it, and an unknown movement
+  // keeps it.
+  syncPose();
   const ArmatureData& data = *owner_->data_;
   const MovementData* m = data.findMovement(movement);
   ++generation_;
@@ -143,7 +157,7 @@ bool ArmatureAnimation::play(const std::string& movement, int blendFrames, int l
   movement_ = m;
   trackOfBone_.assign(data.bones.size(), -1);
   for (size_t i = 0; i < m->tracks.size(); ++i) trackOfBone_[size_t(m->tracks[i].bone)] = int(i);
-  applyPose();
+  markPose();
   if (!fireMovementEvent(MovementEventType::Start)) return true;
   fireEvents(0.f, 0.f, true);
   return true;
@@ -157,6 +171,16 @@ void ArmatureAnimation::stop() {
 
 void ArmatureAnimation::update(float dt) {
   if (!playing_) return;
+  // Most frames of most armatures only move the clock on inside the movement, past no event
+  // that anyone hears: that much is done here, without the care a callback needs.
+  if (movement_ && !emptyPending_) {
+    float to = snapToFrame(frame_ + owner_->fps_ * dt * speed_);
+    if (to < float(movement_->duration) && !hearsEventIn(frame_, to)) {
+      frame_ = to;
+      markPose();
+      return;
+    }
+  }
   RefPtr<Armature> keep(owner_);  // a callback may remove the armature
   if (emptyPending_) {
     emptyPending_ = false;
@@ -177,13 +201,13 @@ void ArmatureAnimation::update(float dt) {
     float from = frame_;
     if (to < duration) {
       frame_ = to;
-      applyPose();
+      markPose();
       fireEvents(from, to, false);
       return;
     }
     remaining = to - duration;
     frame_ = duration;
-    applyPose();
+    markPose();
     if (!fireEvents(from, duration, false)) return;
     if (!loop_) {
       playing_ = false;
@@ -195,7 +219,7 @@ void ArmatureAnimation::update(float dt) {
     blend_ = 0;  // a loop blends only into its first lap
     if (!fireEvents(0.f, 0.f, true)) return;
     if (remaining <= 0.f) {
-      applyPose();
+      markPose();
       return;
     }
     if (++laps >= kMaxLapsPerUpdate && remaining >= duration) {
@@ -210,6 +234,15 @@ void ArmatureAnimation::setMovementEventCallback(MovementCallback cb) {
 
 void ArmatureAnimation::setFrameEventCallback(FrameEventCallback cb) {
   frameCallback_ = cb ? std::make_shared<FrameEventCallback>(std::move(cb)) : nullptr;
+}
+
+bool ArmatureAnimation::hearsEventIn(float from, float to) const {
+  if (!frameCallback_) return false;
+  for (const FrameEventData& e : movement_->events) {
+    float f = float(e.frame);
+    if (f > from && f <= to) return true;
+  }
+  return false;
 }
 
 bool ArmatureAnimation::fireEvents(float from, float to, bool includeZero) {
@@ -241,7 +274,8 @@ bool ArmatureAnimation::fireMovementEvent(MovementEventType type) {
   return generation == generation_;
 }
 
-void ArmatureAnimation::applyPose() {
+void ArmatureAnimation::applyPose() const {
+  poseStale_ = false;
   const ArmatureData& data = *owner_->data_;
   for (size_t i = 0; i < data.bones.size(); ++i) {
     const BoneData& b = data.bones[i];
@@ -257,26 +291,22 @@ void ArmatureAnimation::applyPose() {
       Vec2 v;
       float f = 0.f;
       int d = 0;
-      if (t.position.sample(frame_, v, true)) position = position + v;
-      if (t.scale.sample(frame_, v, true)) scale = Vec2(scale.x * v.x, scale.y * v.y);
-      if (t.rotation.sample(frame_, f, true)) rotation += f;
-      if (t.opacity.sample(frame_, f, true)) opacity = f;
-      if (t.display.sample(frame_, d, true)) display = d;
+      if (t.position.sample(poseFrame_, v, true)) position = position + v;
+      if (t.scale.sample(poseFrame_, v, true)) scale = Vec2(scale.x * v.x, scale.y * v.y);
+      if (t.rotation.sample(poseFrame_, f, true)) rotation += f;
+      if (t.opacity.sample(poseFrame_, f, true)) opacity = f;
+      if (t.display.sample(poseFrame_, d, true)) display = d;
     }
-    if (blend_ > 0 && frame_ < float(blend_) && i < blendFrom_.size()) {
+    if (poseBlend_ > 0 && poseFrame_ < float(poseBlend_) && i < blendFrom_.size()) {
       const Pose& p = blendFrom_[i];
-      float u = frame_ / float(blend_);
+      float u = poseFrame_ / float(poseBlend_);
       position = p.position + (position - p.position) * u;
       scale = p.scale + (scale - p.scale) * u;
       rotation = p.rotation + (rotation - p.rotation) * u;
       opacity = p.opacity + (opacity - p.opacity) * u;
     }
-    bone->setPosition(position);
-    bone->setScaleX(scale.x);
-    bone->setScaleY(scale.y);
-    bone->setRotation(rotation);
-    bone->setOpacity(uint8_t(std::clamp(opacity, 0.f, 255.f) + 0.5f));
-    bone->changeDisplay(display);
+    bone->setPose(position, scale, rotation, uint8_t(std::clamp(opacity, 0.f, 255.f) + 0.5f),
+                  display);
   }
 }
 

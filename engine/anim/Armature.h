@@ -1,6 +1,12 @@
 #pragma once
 // An armature built from a registered armature file (docs/formats.md): a node holding bones
 // that its animation moves through named movements, with movement and frame events.
+//
+// A frame advances the movement's clock and fires its events; the bones are posed for the
+// frame reached only when they are needed: when the armature is drawn, or when the program
+// reads or writes a bone (Bone.h). An armature that is not drawn (hidden, or under a hidden
+// node) thus costs little per frame, yet its events come at the same frames and its bones show
+// the right pose as soon as it is drawn again.
 
 #include <deque>
 #include <functional>
@@ -55,10 +61,22 @@ class ArmatureAnimation {
  private:
   friend class Armature;
   explicit ArmatureAnimation(Armature* owner) : owner_(owner) {}
-  void applyPose();
+  /// Poses the bones for the current frame if the clock or the movement moved since.
+  void syncPose() const {
+    if (poseStale_) applyPose();
+  }
+  /// The bones are to show the current frame; they are posed when next needed.
+  void markPose() {
+    poseFrame_ = frame_;
+    poseBlend_ = blend_;
+    poseStale_ = true;
+  }
+  void applyPose() const;
   /// Fires the events of frames in (from, to]; frame-0 events too when includeZero. False when
   /// a callback played or stopped a movement (the caller must stop too).
   bool fireEvents(float from, float to, bool includeZero);
+  /// Whether a frame callback would hear an event of a frame in (from, to].
+  bool hearsEventIn(float from, float to) const;
   bool fireMovementEvent(MovementEventType type);
 
   Armature* owner_;
@@ -69,6 +87,12 @@ class ArmatureAnimation {
   bool playing_ = false;
   bool loop_ = false;
   bool emptyPending_ = false;  // an unknown movement waiting to report its end
+  // The frame and blend the bones are to show: those of the last point at which a player
+  // posing at once would have posed them (a loop's restart at frame 0 is posed only once the
+  // update has moved on from it).
+  mutable bool poseStale_ = false;
+  float poseFrame_ = 0.f;
+  int poseBlend_ = 0;
   int blend_ = 0;
   unsigned generation_ = 0;  // changes at every play or stop
   struct Pose {
@@ -101,8 +125,13 @@ class Armature : public Node {
   const ArmatureData& getData() const { return *data_; }
   float getFps() const { return fps_; }
 
+  /// Poses the bones for the current frame (drawing and bone reads do it on their own).
+  void updatePose() const { animation_.syncPose(); }
+
   void onEnter() override;
   void update(float dt) override;
+  void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+             const Color3B& parentColor) override;
 
  protected:
   Armature();
