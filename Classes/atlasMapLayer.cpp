@@ -314,12 +314,17 @@ std::pair<float, float> atlasMapLayer::GetByPosRowCol(float x, float y) const {
   int bestRow = 0, bestCol = 0;
   engine::Vec2 p(x, y);
   for (int row = 0; row < kRows; ++row) {
-    const float cy = cellCentreY(h, row, scrollOffset);
-    // Every cell of a row is at least the row's vertical gap away (less a rounding, hence the
-    // margin): a row whose gap already exceeds the best distance cannot hold the answer.
-    if (std::fabs(cy - y) * 0.9999f > best) continue;
+    float cy = 0.f;
+    bool measured = false;
     for (int col = 0; col < kCols - (row % 2); ++col) {
       if (bubbleGrid[row][col]) continue;
+      if (!measured) {
+        measured = true;
+        cy = cellCentreY(h, row, scrollOffset);
+        // Every cell of a row is at least the row's vertical gap away (less a rounding, hence
+        // the margin): a row whose gap already exceeds the best distance cannot hold it.
+        if (std::fabs(cy - y) * 0.9999f > best) break;
+      }
       float d = engine::Vec2(cellCentreX(row, col), cy).distance(p);
       if (d <= best) {
         best = d;
