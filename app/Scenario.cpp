@@ -25,6 +25,33 @@ const EventName kEventNames[] = {
     {"end", ScenarioEventType::End},
 };
 
+// A name taken from the file, in quotes, fit for a one-line error: control bytes are escaped
+// (a line break or a terminal escape would otherwise split the line or reach the terminal) and
+// a long name is cut.
+std::string quoted(const std::string& name) {
+  constexpr size_t kMaxShown = 80;
+  std::string out = "\"";
+  for (size_t i = 0; i < name.size() && i < kMaxShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  if (name.size() > kMaxShown) out += "...";
+  return out + "\"";
+}
+
 bool isTouch(ScenarioEventType t) {
   return t == ScenarioEventType::Down || t == ScenarioEventType::Move ||
          t == ScenarioEventType::Up || t == ScenarioEventType::Cancel;
@@ -61,9 +88,10 @@ bool onlyKnownMembers(const Value& obj, std::initializer_list<const char*> known
                       const std::string& where, std::string& error) {
   for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
     bool ok = false;
-    for (const char* k : known) ok = ok || std::string(k) == it->name.GetString();
+    const std::string name(it->name.GetString(), it->name.GetStringLength());
+    for (const char* k : known) ok = ok || name == k;
     if (!ok) {
-      error = where + ": unknown member \"" + std::string(it->name.GetString()) + "\"";
+      error = where + ": unknown member " + quoted(name);
       return false;
     }
   }
@@ -108,7 +136,8 @@ bool parseEvent(const Value& v, size_t index, ScenarioEvent& e, std::string& err
     }
   }
   if (!known) {
-    error = where + ": unknown event type \"" + std::string(type->value.GetString()) + "\"";
+    error = where + ": unknown event type " +
+            quoted(std::string(type->value.GetString(), type->value.GetStringLength()));
     return false;
   }
   bool hasFrame = v.HasMember("frame"), hasAfter = v.HasMember("after");
@@ -140,7 +169,7 @@ bool parseEvent(const Value& v, size_t index, ScenarioEvent& e, std::string& err
 
 bool parseStoreValue(const std::string& key, const Value& v, ScenarioStoreValue& s,
                      std::string& error) {
-  std::string where = "store \"" + key + "\"";
+  std::string where = "store " + quoted(key);
   s.key = key;
   if (key.empty()) {
     error = "store: a key must not be empty";
@@ -226,7 +255,7 @@ bool parseTop(const Value& doc, Scenario& out, std::string& error) {
     for (auto it = files.MemberBegin(); it != files.MemberEnd(); ++it) {
       std::string path(it->name.GetString(), it->name.GetStringLength());
       if (!safeRelativePath(path)) {
-        error = "files: \"" + path + "\" is not a relative path inside the content folder";
+        error = "files: " + quoted(path) + " is not a relative path inside the content folder";
         return false;
       }
       std::string text;

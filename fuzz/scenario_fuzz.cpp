@@ -1,6 +1,6 @@
-// Scenario files: the reader either refuses the bytes with a one-line error or holds a scenario
-// whose written form reads back to the same scenario (a recording is replayed through exactly
-// that round trip). Also the reader's file path: the bytes as a file on disk.
+// Scenario files: the reader either refuses the bytes with a one-line error (no control bytes)
+// or holds a scenario whose written form reads back to the same scenario (a recording is
+// replayed through exactly that round trip).
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!parseScenario(bytes, first, error)) {
     if (error.empty()) fail("refused without a reason", bytes);
-    if (error.find('\n') != std::string::npos) fail("error of more than one line", error);
+    for (unsigned char c : error) {
+      if (c < 0x20 || c == 0x7f) fail("error with a control byte", error);
+    }
     return 0;
   }
   const std::string written = writeScenario(first);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Off-screen screenshots of the game as a player meets it, at 720x1280 and 1080x2400: the
-# welcome screen, the level map, the loading screen and a match in play (finger down, aim line
-# shown). Usage: scripts/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
+# welcome screen, the level map, the loading screen, a match in play (after its first shot,
+# finger down, aim line shown) and the result dialog of level 1 won by the autoplayer.
+# Usage: scripts/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/screenshots}"
@@ -12,29 +13,46 @@ cmake --build build/release -j "$(nproc 2>/dev/null || echo 2)" --target bubblej
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-for size in 720x1280 1080x2400; do
-  w="${size%x*}" h="${size#*x}"
-  # Where the first row of the map stands: the list is centred in the visible area, 840 f
-  # high, with rows 140 f high (f the map's scale factor). The design width is 720; a screen
-  # taller than 1.6 x its width shows more height.
-  read -r row1 <<<"$(awk -v w="$w" -v h="$h" 'BEGIN {
-    if (h / w > 1.6) { vh = 720 * h / w; f = 0.5625 / (720 / vh) } else { vh = 1280; f = 1 }
-    printf "%.0f\n", vh / 2 + 420 * f - 70 * f }')"
-  cat >"$work/$size.txt" <<SCRIPT
-60 screenshot $out/welcome_$size.png
-61 tap 360 560
-110 screenshot $out/map_$size.png
-111 tap 360 $row1
-150 screenshot $out/loading_$size.png
-420 press 360 700
-425 move 250 820
-430 screenshot $out/match_$size.png
-431 release 250 820
-SCRIPT
+# Buttons are touched by their tags: 19991 the welcome screen's "play", 6001 level 1's row on
+# the map, 7777 the result dialog. In the match the tutorial guide's "OK" (580, 420) is tapped
+# past its two text pages and a first shot straight up closes it; the screenshot shows the
+# next shot being aimed.
+run() {
+  local size=$1 name=$2
+  shift 2
   build/release/app/bubblejar --content build/release/content --fresh-profile --seed 1 \
-    --window "$size" --offscreen --script "$work/$size.txt" >/dev/null 2>"$work/$size.log" || {
-    cat "$work/$size.log" >&2
+    --window "$size" --offscreen --script "$work/$name.txt" "$@" \
+    >/dev/null 2>"$work/$name.log" || {
+    cat "$work/$name.log" >&2
     exit 1
   }
+}
+
+for size in 720x1280 1080x2400; do
+  cat >"$work/screens_$size.txt" <<SCRIPT
+60 screenshot $out/welcome_$size.png
+61 tap @19991
+110 screenshot $out/map_$size.png
+111 tap @6001
+150 screenshot $out/loading_$size.png
+420 tap 580 420
+450 tap 580 420
+480 press 360 760
+481 release 360 760
+620 press 360 700
+625 move 250 820
+630 screenshot $out/match_$size.png
+631 release 250 820
+SCRIPT
+  run "$size" "screens_$size"
+  # The autoplayer plays level 1 to its result dialog; the stars have burst after 1.5 s.
+  cat >"$work/result_$size.txt" <<SCRIPT
+61 tap @19991
+111 tap @6001
+200 wait 7777
+300 screenshot $out/result_$size.png
+301 end
+SCRIPT
+  run "$size" "result_$size" --autoplay --frames 20000
 done
 ls "$out"

@@ -61,9 +61,14 @@ struct Stage {
   Scene* scene = nullptr;
 };
 
+/// Frames of many looping armatures with a frame event each lap; with drawn:0 they hang under
+/// a hidden node (as a field far above the screen does), so only their clocks and events run.
 void BM_LoopingArmatureFrames(benchmark::State& state) {
   Stage stage;
   ArmatureRegistry::instance().addArmatureFile("bench_bubble.ExportJson");
+  Node* holder = Node::create();
+  holder->setVisible(state.range(1) != 0);
+  stage.scene->addChild(holder);
   long events = 0;
   for (int i = 0; i < state.range(0); ++i) {
     Armature* a = Armature::create("bench_bubble");
@@ -71,15 +76,22 @@ void BM_LoopingArmatureFrames(benchmark::State& state) {
     a->getAnimation()->setFrameEventCallback([&events](Armature*, const std::string&, int) {
       ++events;
     });
-    stage.scene->addChild(a);
+    holder->addChild(a);
     a->getAnimation()->play("bench_bubble_Static");
     for (int k = 0; k < i % 60; ++k) a->getAnimation()->update(1.f / 60.f);  // out of step
   }
   for (auto _ : state) Director::instance().tick(1.f / 60.f);
   state.counters["armatures"] = double(state.range(0));
-  benchmark::DoNotOptimize(events);
+  state.counters["events_per_frame"] =
+      benchmark::Counter(double(events), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_LoopingArmatureFrames)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoopingArmatureFrames)
+    ->ArgNames({"armatures", "drawn"})
+    ->Args({200, 1})
+    ->Args({1000, 1})
+    ->Args({2000, 1})
+    ->Args({2000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BuildGameScreenLayout(benchmark::State& state) {
   Stage stage;

@@ -15,7 +15,10 @@ constexpr int kMaxLapsPerUpdate = 64;
 /// Frame counts advance by fps * dt in floating point; a value within a thousandth of a whole
 /// frame is that frame, so that events fire in the tick one would count by hand.
 float snapToFrame(float frame) {
-  float whole = std::round(frame);
+  // Every armature takes this each frame: the clock runs forward from 0, where rounding by
+  // conversion is exact and cheaper than the library's round (the two differ only half-way
+  // between frames, where nothing snaps).
+  float whole = frame >= 0.f && frame < 8388608.f ? float(int(frame + 0.5f)) : std::round(frame);
   return std::fabs(frame - whole) < 1e-3f ? whole : frame;
 }
 

@@ -1,5 +1,6 @@
-// Frames of looping armatures with their events, a looping UI action, widgets and a table view
-// allocate no memory once running. This program counts every operator new, so it is a suite
+// Frames of looping armatures with their events (some of them hidden for stretches and posed
+// again when they show), a looping UI action, widgets and a table view allocate no memory once
+// running. This program counts every operator new, so it is a suite
 // of its own.
 #include <gtest/gtest.h>
 
@@ -66,10 +67,14 @@ TEST(SteadyPlayersFrame, LoopingArmaturesActionsAndWidgetsRunWithoutAllocating) 
   director.runWithScene(scene);
 
   long events = 0;
+  // Every third armature hangs under a node that hides it now and then: while hidden only its
+  // clock runs, and it is posed again when it shows.
+  Node* sometimesHidden = Node::create();
+  scene->addChild(sometimesHidden);
   for (int i = 0; i < 300; ++i) {
     Armature* a = Armature::create("hero");
     a->setPosition(float(i % 20) * 36.f, float(i / 20) * 80.f);
-    scene->addChild(a);
+    (i % 3 ? static_cast<Node*>(scene) : sometimesHidden)->addChild(a);
     a->getAnimation()->setMovementEventCallback(
         [&events](Armature*, MovementEventType, const std::string& m) { events += long(m.size()); });
     a->getAnimation()->setFrameEventCallback(
@@ -86,10 +91,16 @@ TEST(SteadyPlayersFrame, LoopingArmaturesActionsAndWidgetsRunWithoutAllocating) 
   scene->addChild(table);
   table->reloadData();
 
-  for (int i = 0; i < 120; ++i) director.tick(1.f / 60.f);  // warm up: every lap has run
+  for (int i = 0; i < 120; ++i) {  // warm up: every lap has run, hidden and shown
+    sometimesHidden->setVisible(i % 40 < 20);
+    director.tick(1.f / 60.f);
+  }
   long eventsBefore = events;
   long before = g_allocations.load();
-  for (int i = 0; i < 240; ++i) director.tick(1.f / 60.f);
+  for (int i = 0; i < 240; ++i) {
+    if (i % 37 == 0) sometimesHidden->setVisible(!sometimesHidden->isVisible());
+    director.tick(1.f / 60.f);
+  }
   long allocated = g_allocations.load() - before;
   EXPECT_GT(events, eventsBefore);  // events did fire while counting
   EXPECT_EQ(allocated, 0) << "allocations in 240 steady frames";

@@ -114,10 +114,10 @@ struct GoalScenario {
   int goalType;
 };
 
-// Scripted touches (through the menus, then every shot) that reach the level's goal. Each
-// scenario carries its level file, so new shipped levels do not change what it plays.
+// Scripted touches (through the menus, then every shot) that reach the level's goal. The tile
+// scenario carries its own level file.
 const GoalScenario kGoalScenarios[] = {
-    {"win-tiles-level4.json", 0},
+    {"win-tiles-level7.json", 0},
     {"win-remove-kind-level1.json", 1},
     {"win-gems-level5.json", 2},
 };
