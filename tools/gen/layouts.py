@@ -1,8 +1,9 @@
 """UI layouts of every screen and dialog, with their UI actions. Positions are design points
 at 720 x 1280 (origin bottom-left). Widgets whose positions the game reads:
 - "main_goal": the top panel, 720 x 150 at the top; its size bounds the field from above.
-- "main_goal_pic" sits in "goal_group", a zero-size widget at the centre of "main_goal"
-  that is a direct child of the root, so its position is its offset from that centre.
+- "main_goal_pic" sits in "goal_group", a direct child of the root whose bottom-left corner
+  is the centre of "main_goal" on every screen height, so its position is its offset from
+  that centre.
 - "main_starN_1" sit in "Panel_stars" (a child of "main_goal"), three levels below the root;
   each is a blank 2 x 2 marker 12 points above its empty star, where a flying star lands.
 - dialog panels ("win_panel", "lose_panel", "paused_panel") are zero-size widgets at the
