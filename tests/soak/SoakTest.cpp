@@ -4,8 +4,7 @@
 //
 // The levels are counted in the content folder and dealt round-robin to a fixed number of groups,
 // one CTest case each, so `ctest -j` spreads them and new level files need no new cases.
-// BJ_SOAK_GAMES sets the matches per level (default: 2, the fewest that show growth, and 1 in
-// the sanitizer build); a longer soak:
+// BJ_SOAK_GAMES sets the matches per level (default 2); a longer soak:
 //   BJ_SOAK_GAMES=10 ctest --test-dir build/asan -R Soak --timeout 0 -j 6
 #include <gtest/gtest.h>
 
@@ -37,18 +36,11 @@ int shippedLevels() {
   return n;
 }
 
-// Two matches per level show growth; under the sanitizers, where a match costs ten to twenty
-// times more, one match per level keeps the suite's share of CI short (growth is the same in
-// both builds, and the sanitizer still sees every level played).
+// Two matches per level: the fewest that show growth.
 int gamesPerLevel() {
   const char* text = std::getenv("BJ_SOAK_GAMES");
   int n = text ? std::atoi(text) : 0;
-  if (n > 0) return n;
-#if defined(__SANITIZE_ADDRESS__)
-  return 1;
-#else
-  return 2;
-#endif
+  return n > 0 ? n : 2;
 }
 
 void checkLevel(int level, int games) {

@@ -1,5 +1,6 @@
 #include "ShotPlanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,6 +62,30 @@ void markHeld(Grid grid, const std::vector<char>& gone, std::vector<char>& held)
 
 }  // namespace
 
+ShotPlanner::ShotPlanner(const atlasMapLayer& field, const GameBubbleLayer& hud)
+    : field_(field), hud_(hud) {
+  // Every test of contactPoint lies below the top row and above the launcher.
+  const float top = field_.getPosByRowAndCol(0, 0).y;
+  std::vector<engine::Vec2> points;
+  field_.collectBlockingPoints(top, points);
+  bandBase_ = std::floor(field_.getReadyPos(1).y) - 1.f;
+  const int count = top > bandBase_ ? int((top - bandBase_) / kBand) + 1 : 1;
+  bands_.resize(size_t(count));
+  // A point blocks a test only if their heights differ by less than the free radius.
+  const float reach = atlasMapLayer::kFreeRadius + 1.f;
+  for (const engine::Vec2& p : points) {
+    const int first = std::max(0, int(std::floor((p.y - reach - bandBase_) / kBand)));
+    const int last = std::min(count - 1, int(std::floor((p.y + reach - bandBase_) / kBand)));
+    for (int b = first; b <= last; ++b) bands_[size_t(b)].push_back(p);
+  }
+}
+
+bool ShotPlanner::isFree(float x, float y) const {
+  const int b = int(std::floor((y - bandBase_) / kBand));
+  if (b < 0 || b >= int(bands_.size())) return field_.GetRowColIsNullByPos(x, y);
+  return atlasMapLayer::isFreeAmong(bands_[size_t(b)], x, y);
+}
+
 bool ShotPlanner::contactPoint(float angle, engine::Vec2& at) const {
   const engine::Vec2 start = field_.getReadyPos(1);
   const float cosA = std::cos(angle), sinA = std::sin(angle);
@@ -68,7 +93,7 @@ bool ShotPlanner::contactPoint(float angle, engine::Vec2& at) const {
   for (float t = kStep; t < kMaxPath; t += kStep) {
     float x = foldIntoBand(start.x + cosA * t);
     float y = start.y + sinA * t;
-    if (y >= top || !field_.GetRowColIsNullByPos(float(int(x)), float(int(y)))) {
+    if (y >= top || !isFree(float(int(x)), float(int(y)))) {
       at = engine::Vec2(x, y);
       return true;
     }

@@ -3,6 +3,8 @@
 // aim would settle (the aim line's fold at the side walls, the playfield's own overlap test and
 // nearest-free-cell search) and scores what settling there would pop and cut off.
 
+#include <vector>
+
 #include "engine/core/Types.h"
 
 class GameBubble;
@@ -26,7 +28,8 @@ class ShotPlanner {
   static constexpr float kMinAngle = 0.26f;  // a little above acos(0.97)
   static constexpr int kAngleSteps = 240;
 
-  ShotPlanner(const atlasMapLayer& field, const GameBubbleLayer& hud) : field_(field), hud_(hud) {}
+  /// Takes in the field as it stands; the planner is for one look at it.
+  ShotPlanner(const atlasMapLayer& field, const GameBubbleLayer& hud);
 
   /// The best aim for `shot` (a launcher bubble); invalid when no aim reaches the field.
   PlannedShot best(const GameBubble& shot) const;
@@ -39,6 +42,15 @@ class ShotPlanner {
   PlannedShot evaluate(const GameBubble& shot, int row, int col) const;
 
  private:
+  /// The playfield's free-position test, answered from the blocking points of one band.
+  bool isFree(float x, float y) const;
+
   const atlasMapLayer& field_;
   const GameBubbleLayer& hud_;
+  /// The field's blocking points, dealt into horizontal bands of kBand points from bandBase_;
+  /// each band also holds the points near enough to block a test inside it. A plan makes
+  /// hundreds of thousands of tests, and the whole field for each was most of the bot's time.
+  static constexpr float kBand = 64.f;
+  float bandBase_ = 0.f;
+  std::vector<std::vector<engine::Vec2>> bands_;
 };
