@@ -18,6 +18,9 @@ bool isRim(int tag) {
 
 void queue(ContactQueue& q, b2Fixture* a, b2Fixture* b) { q.push_back(Contact{a, b}); }
 
+/// What the world filters with when no listener is installed.
+b2ContactFilter defaultPairFilter;
+
 }  // namespace
 
 ContactListener::ContactListener() : bodyWatch(this) {}
@@ -27,6 +30,7 @@ ContactListener::~ContactListener() {
   if (watchedWorld) {
     watchedWorld->SetDestructionListener(nullptr);
     watchedWorld->SetContactListener(nullptr);
+    watchedWorld->SetContactFilter(&defaultPairFilter);
   }
 }
 
@@ -34,27 +38,52 @@ void ContactListener::SetMapLayer(atlasMapLayer* layer) {
   mapLayer = layer;
   b2World* world = layer ? layer->getWorld() : nullptr;
   if (world == watchedWorld) return;
-  if (watchedWorld) watchedWorld->SetDestructionListener(nullptr);
+  if (watchedWorld) {
+    watchedWorld->SetDestructionListener(nullptr);
+    watchedWorld->SetContactFilter(&defaultPairFilter);
+  }
   watchedWorld = world;
-  if (watchedWorld) watchedWorld->SetDestructionListener(&bodyWatch);
+  if (watchedWorld) {
+    watchedWorld->SetDestructionListener(&bodyWatch);
+    watchedWorld->SetContactFilter(&pairFilter);
+  }
+}
+
+std::array<ContactQueue*, 12> ContactListener::queues() {
+  return {&shotContacts,      &jarContacts,       &airContacts,      &blackHoleContacts,
+          &gemContacts,       &lightningContacts, &fireballContacts, &bombContacts,
+          &rainbowContacts,   &petContacts,       &wallContacts,     &rimContacts};
 }
 
 std::vector<ContactQueue*> ContactListener::allQueues() {
-  return {&shotContacts,      &jarContacts,     &airContacts,      &blackHoleContacts,
-          &gemContacts,       &lightningContacts, &fireballContacts, &bombContacts,
-          &rainbowContacts,   &petContacts,     &wallContacts,     &rimContacts};
+  const auto all = queues();
+  return std::vector<ContactQueue*>(all.begin(), all.end());
 }
 
 void ContactListener::forgetFixture(const b2Fixture* fixture) {
   // Emptied in place rather than erased: a drain may be walking the queue right now (the body
   // goes from inside it).
-  for (ContactQueue* q : allQueues())
+  for (ContactQueue* q : queues())
     for (Contact& c : *q)
       if (c.names(fixture)) c = Contact{};
 }
 
 void ContactListener::clearAll() {
-  for (ContactQueue* q : allQueues()) q->clear();
+  for (ContactQueue* q : queues()) q->clear();
+}
+
+// ---- the pair filter ----------------------------------------------------------------------------
+
+bool ContactListener::UnheardSensorFilter::unheard(b2Fixture* fixture) {
+  return fixture->IsSensor() && !engine::bodyNode(fixture->GetBody()) &&
+         fixture->GetUserData().pointer == 0;
+}
+
+bool ContactListener::UnheardSensorFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  // Such a contact reaches no queue (either end without a node is ignored) and, being a
+  // sensor's, neither pushes nor joins an island: leaving it out changes no step.
+  if (unheard(a) || unheard(b)) return false;
+  return b2ContactFilter::ShouldCollide(a, b);
 }
 
 // ---- resolving a contact ------------------------------------------------------------------------

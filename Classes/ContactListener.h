@@ -9,9 +9,14 @@
 // takes its records with it: the listener also watches the world's body destruction and empties
 // every queued record that names one of the body's fixtures, so no later drain of the frame reads
 // a fixture that is gone.
+//
+// It is also the world's contact filter, which keeps out the pairs nobody hears of: a sensor
+// whose body and fixture carry no marker node (the anchors' screen-sized boxes) pushes nothing
+// and is passed over by every rule, yet would touch every bubble on the screen each step.
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <vector>
 
 #include "Contact.h"
@@ -95,6 +100,14 @@ class ContactListener : public b2ContactListener {
     ContactListener* owner;
   };
 
+  /// The default pair filter, except that a sensor no rule hears of meets nothing.
+  class UnheardSensorFilter : public b2ContactFilter {
+   public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    /// A sensor whose body and fixture carry no marker node.
+    static bool unheard(b2Fixture* fixture);
+  };
+
   /// The two ends of a contact: marker nodes, and the bubbles when the nodes are bubble displays.
   struct Ends {
     b2Fixture* fixtureA = nullptr;
@@ -122,9 +135,12 @@ class ContactListener : public b2ContactListener {
   /// The cell where `shot` settles after meeting `other`, written to the playfield.
   void computeTargetCell(engine::Node* shotNode, engine::Node* otherNode);
   static void hideDisplay(GameBubble* bubble);
+  /// The twelve queues without allocating: bodies go by the thousand at a finale.
+  std::array<ContactQueue*, 12> queues();
 
   atlasMapLayer* mapLayer = nullptr;
   BubbleGameScene* gameScene = nullptr;
   b2World* watchedWorld = nullptr;
   BodyWatch bodyWatch;
+  UnheardSensorFilter pairFilter;
 };

@@ -40,34 +40,39 @@ bool MoveLayerUtility::init(atlasMapLayer* layer, shiftLayer* scrollLayer) {
 }
 
 float MoveLayerUtility::getLowestY() {
-  lowestRow = 0;
+  // Locals rather than members inside the loop: the compiler must otherwise assume that every
+  // write to `lowestRow` or `ring` may change the grid, and reload it for each of 2,200 cells.
+  int lowest = 0;
   float best = kNoBubbleY;
+  const float offset = mapLayer->scrollOffset;
+  const auto& grid = mapLayer->bubbleGrid;
   for (int row = 0; row < atlasMapLayer::kRows; ++row) {
     for (int col = 0; col < atlasMapLayer::kCols; ++col) {
-      GameBubble* b = mapLayer->bubbleGrid[row][col];
+      GameBubble* b = grid[row][col];
+      if (!b) continue;
       // The bubble keeps the armature it made at hand (its child tagged 8888): no walk of its
-      // children for each of the 2,100 cells, twice a frame.
-      const engine::Node* display = !b            ? nullptr
-                                    : b->display ? b->display
-                                                 : b->getChildByTag(GameBubble::kDisplayTag);
+      // children for each of the 2,100 cells.
+      const engine::Node* display =
+          b->display ? b->display : b->getChildByTag(GameBubble::kDisplayTag);
       if (!display) continue;
-      float y = display->getPositionY() + mapLayer->scrollOffset;
+      float y = display->getPositionY() + offset;
       if (!(y < best)) continue;
       best = y;
-      lowestRow = row;
+      lowest = row;
       if (!coversRing(b)) continue;
       ring.clear();
       atlasMapLayer::GetAround(row, col, ring);
       for (const RowCol& c : ring) {
-        if (!mapLayer->bubbleGrid[c.row][c.col]) continue;
+        if (!grid[c.row][c.col]) continue;
         float cy = mapLayer->getPosByRowAndCol(c.row, c.col).y;
         if (cy < best) {
           best = cy;
-          lowestRow = c.row;
+          lowest = c.row;
         }
       }
     }
   }
+  lowestRow = lowest;
   return best;
 }
 
@@ -146,15 +151,23 @@ void MoveLayerUtility::showBody() {
   }
 }
 
-void MoveLayerUtility::showVisibleBubble() {
+bool MoveLayerUtility::showVisibleBubble() {
+  bool changed = false;
   for (GameBubble* b : mapLayer->fieldBubbles) {
     if (!b) continue;
     if (b->getRowIndex() < lowestRow - kAwakeRows) {
       b->setIsSleep(true);
-      if (b->getIsShow()) b->concealBody();
+      if (b->getIsShow()) {
+        b->concealBody();
+        changed = true;
+      }
     } else {
       b->setIsSleep(false);
-      if (!b->getIsShow()) b->showBody();
+      if (!b->getIsShow()) {
+        b->showBody();
+        changed = true;
+      }
     }
   }
+  return changed;
 }

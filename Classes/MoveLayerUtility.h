@@ -31,8 +31,9 @@ class MoveLayerUtility : public engine::Node {
   void concealBody();
   /// Gives every field bubble its body again and shows it at its cell.
   void showBody();
-  /// Rows more than 12 above the lowest row sleep without bodies; the others have them.
-  void showVisibleBubble();
+  /// Rows more than 12 above the lowest row sleep without bodies; the others have them. True
+  /// when a bubble lost or got its body (which re-places its display).
+  bool showVisibleBubble();
 
   atlasMapLayer* mapLayer = nullptr;
   shiftLayer* scroll = nullptr;

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "ContactListener.h"
 #include "GameBubble.h"
@@ -32,6 +34,41 @@ int colourNumber(const GameBubble* bubble) { return atoi(bubble->bubbleData.colo
 
 bool sameSort(const GameBubble* a, const GameBubble* b) {
   return a && b && a->bubbleData.key == b->bubbleData.key;
+}
+
+/// The neighbours of a cell in `GetAround`'s order, without allocating (the settle paths ask
+/// for them many times per shot).
+struct Around {
+  Around(int row, int col) : count(atlasMapLayer::GetAround(row, col, cells)) {}
+  const RowCol* begin() const { return cells; }
+  const RowCol* end() const { return cells + count; }
+  RowCol cells[6];
+  int count;
+};
+
+/// The neighbours of each cell (`GetAround`), by row-major index over 11 columns.
+struct Ring {
+  int count = 0;
+  int16_t cells[6] = {};
+};
+using NeighbourTable = std::array<Ring, atlasMapLayer::kRows * atlasMapLayer::kCols>;
+
+const NeighbourTable& neighbourTable() {
+  static const NeighbourTable table = [] {
+    NeighbourTable t;
+    for (int row = 0; row < atlasMapLayer::kRows; ++row)
+      for (int col = 0; col < atlasMapLayer::kCols; ++col) {
+        RowCol around[6];
+        Ring& ring = t[row * atlasMapLayer::kCols + col];
+        ring.count = atlasMapLayer::GetAround(row, col, around);
+        for (int k = 0; k < ring.count; ++k) {
+          const int index = around[k].row * atlasMapLayer::kCols + around[k].col;
+          ring.cells[k] = static_cast<int16_t>(index);
+        }
+      }
+    return t;
+  }();
+  return table;
 }
 
 /// The first record still standing (records of bodies destroyed this frame are emptied).
@@ -227,9 +264,7 @@ GameBubble* ShiftLogic::fixationNewBubble(const BUBBLE_DATA& row, RowCol cell) {
   addEffect("lightball", "lightball", mapLayer->fieldLayer, position, kFlashZ, -1);
   if (b2Body* body = bubble->GetBody()) body->SetLinearVelocity(b2Vec2(0.f, 30.f));
 
-  std::vector<RowCol> around;
-  atlasMapLayer::GetAround(cell.row, cell.col, around);
-  for (const RowCol& n : around)
+  for (const RowCol& n : Around(cell.row, cell.col))
     if (GameBubble* neighbour = mapLayer->bubbleGrid[n.row][n.col]) LightningBallcheck(neighbour);
   return bubble;
 }
@@ -263,11 +298,8 @@ std::vector<RowCol> ShiftLogic::findSameBubble(GameBubble* bubble) {
   // starting cell may lie off the grid (a bubble not yet placed); it is then only in the list.
   bool listed[atlasMapLayer::kRows][atlasMapLayer::kCols] = {};
   if (atlasMapLayer::IsValidPos(start.row, start.col)) listed[start.row][start.col] = true;
-  std::vector<RowCol> around;
   for (size_t i = 0; i < group.size(); ++i) {
-    around.clear();
-    atlasMapLayer::GetAround(group[i].row, group[i].col, around);
-    for (const RowCol& n : around) {
+    for (const RowCol& n : Around(group[i].row, group[i].col)) {
       if (listed[n.row][n.col] || !sameSort(mapLayer->bubbleGrid[n.row][n.col], bubble)) continue;
       listed[n.row][n.col] = true;
       group.push_back(n);
@@ -323,9 +355,7 @@ void ShiftLogic::removeBubble(GameBubble* bubble) {
 
 void ShiftLogic::YunDuocheckRound(GameBubble* bubble) {
   if (!bubble) return;
-  std::vector<RowCol> around;
-  atlasMapLayer::GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
-  for (const RowCol& n : around) {
+  for (const RowCol& n : Around(bubble->getRowIndex(), bubble->getColumnIndex())) {
     GameBubble* neighbour = mapLayer->bubbleGrid[n.row][n.col];
     if (neighbour && neighbour->getIsFunction()) neighbour->removeYunduo();
   }
@@ -333,9 +363,7 @@ void ShiftLogic::YunDuocheckRound(GameBubble* bubble) {
 
 void ShiftLogic::RoundBallcheck(GameBubble* bubble) {
   if (!bubble || bubble->bubbleData.kind != 0) return;
-  std::vector<RowCol> around;
-  atlasMapLayer::GetAround(bubble->getRowIndex(), bubble->getColumnIndex(), around);
-  for (const RowCol& n : around) {
+  for (const RowCol& n : Around(bubble->getRowIndex(), bubble->getColumnIndex())) {
     GameBubble* rock = mapLayer->bubbleGrid[n.row][n.col];
     if (!rock || rock->bubbleData.kind != 3) continue;
     removeBubble(rock);
@@ -351,34 +379,43 @@ std::vector<RowCol> ShiftLogic::checkFallBubble() {
     return b && !b->getIsWaitRemove() && !b->getIsRemoving();
   };
   auto& grid = mapLayer->bubbleGrid;
-  std::vector<RowCol> held;
-  for (int col = 0; col < atlasMapLayer::kCols; ++col)
-    if (holding(grid[0][col])) held.push_back(RowCol{0, col});
-
   std::vector<RowCol> fall;
-  if (held.empty()) {
+  bool rooted = false;
+  for (int col = 0; col < atlasMapLayer::kCols && !rooted; ++col) rooted = holding(grid[0][col]);
+  if (!rooted) {
     for (int row = 0; row < atlasMapLayer::kRows; ++row)
       for (int col = 0; col < atlasMapLayer::kCols - row % 2; ++col)
         if (holding(grid[row][col])) fall.push_back(RowCol{row, col});
     return fall;
   }
 
-  static bool inSet[atlasMapLayer::kRows][atlasMapLayer::kCols];
-  for (auto& row : inSet) std::fill(std::begin(row), std::end(row), false);
-  for (const RowCol& c : held) inSet[c.row][c.col] = true;
-  std::vector<RowCol> around;
-  for (size_t i = 0; i < held.size(); ++i) {
-    around.clear();
-    atlasMapLayer::GetAround(held[i].row, held[i].col, around);
-    for (const RowCol& n : around) {
-      if (inSet[n.row][n.col] || !holding(grid[n.row][n.col])) continue;
-      inSet[n.row][n.col] = true;
-      held.push_back(n);
-    }
+  // Which cells hang from row 0 does not depend on the order in which they are found, and the
+  // fall list is read off the grid in scan order: a flood fill over flat cell indices, with the
+  // neighbour rule tabled once, finds the same set without a growing list or a neighbour
+  // search per cell (this runs after every settle, on up to 2,100 bubbles).
+  constexpr int kCells = atlasMapLayer::kRows * atlasMapLayer::kCols;
+  enum : uint8_t { kUnasked = 0, kHeld, kLoose };
+  const NeighbourTable& rings = neighbourTable();
+  GameBubble* const* cells = &grid[0][0];
+  // Each cell is asked at most once whether its bubble holds (up to six neighbours would ask).
+  static uint8_t state[kCells];
+  static int16_t stack[kCells];
+  std::fill(std::begin(state), std::end(state), kUnasked);
+  int top = 0;
+  auto reach = [&](int cell) {
+    if (state[cell] != kUnasked) return;
+    state[cell] = holding(cells[cell]) ? kHeld : kLoose;
+    if (state[cell] == kHeld) stack[top++] = static_cast<int16_t>(cell);
+  };
+  for (int col = 0; col < atlasMapLayer::kCols; ++col) reach(col);
+  while (top > 0) {
+    const Ring& ring = rings[stack[--top]];
+    for (int k = 0; k < ring.count; ++k) reach(ring.cells[k]);
   }
   for (int row = 0; row < atlasMapLayer::kRows; ++row)
     for (int col = 0; col < atlasMapLayer::kCols - row % 2; ++col)
-      if (grid[row][col] && !inSet[row][col]) fall.push_back(RowCol{row, col});
+      if (grid[row][col] && state[row * atlasMapLayer::kCols + col] != kHeld)
+        fall.push_back(RowCol{row, col});
   return fall;
 }
 
@@ -406,9 +443,19 @@ void ShiftLogic::BubbleFall(const std::vector<RowCol>& cells) {
         bubble->fallBubble();
         takeOutOfField(bubble);
         grid[cell.row][cell.col] = nullptr;
+        if (!bubble->GetBody()) settleUnseenFaller(bubble);
         break;
     }
   }
+}
+
+void ShiftLogic::settleUnseenFaller(GameBubble* bubble) {
+  // Without a body (its row hung far above the screen, its display hidden, or it had none)
+  // nothing can catch, move or show it any more, and no rule looks for it. Its hidden display
+  // stops its idle movement, which would otherwise be played every frame until the match ends
+  // (2,000 of them after the finale of a full field). It stays in the field layer: taking
+  // 2,000 nodes out of the scene in one frame costs more than the frames it would save.
+  if (bubble->display && !bubble->display->isVisible()) bubble->display->getAnimation()->stop();
 }
 
 std::vector<GameBubble*> ShiftLogic::bubblesWithBodies() const {
@@ -539,9 +586,8 @@ void ShiftLogic::GemBalldispose() {
                    execClearBubble(placed);
                    fallCheck();
                  } else {
-                   std::vector<RowCol> around;
-                   atlasMapLayer::GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
-                   for (const RowCol& n : around) removeBubble(mapLayer->bubbleGrid[n.row][n.col]);
+                   for (const RowCol& n : Around(gem->getRowIndex(), gem->getColumnIndex()))
+                     removeBubble(mapLayer->bubbleGrid[n.row][n.col]);
                    removeBubble(shot);
                    removeBubble(gem);
                    fallCheck();
@@ -554,9 +600,7 @@ void ShiftLogic::checkGroundGem(GameBubble* bubble) {
   if (!bubble) return;
   auto& grid = mapLayer->bubbleGrid;
   auto firstAround = [&grid](int row, int col, auto test) -> GameBubble* {
-    std::vector<RowCol> around;
-    atlasMapLayer::GetAround(row, col, around);
-    for (const RowCol& n : around)
+    for (const RowCol& n : Around(row, col))
       if (GameBubble* b = grid[n.row][n.col]; b && test(b)) return b;
     return nullptr;
   };
@@ -571,9 +615,8 @@ void ShiftLogic::checkGroundGem(GameBubble* bubble) {
 void ShiftLogic::GemBalldispose(GameBubble* gem, GameBubble* bubble) {
   if (!gem || !bubble) return;
   if (colourNumber(bubble) == gem->bubbleData.C) {
-    std::vector<RowCol> around;
-    atlasMapLayer::GetAround(gem->getRowIndex(), gem->getColumnIndex(), around);
-    for (const RowCol& n : around) removeBubble(mapLayer->bubbleGrid[n.row][n.col]);
+    for (const RowCol& n : Around(gem->getRowIndex(), gem->getColumnIndex()))
+      removeBubble(mapLayer->bubbleGrid[n.row][n.col]);
     removeBubble(bubble);
     removeBubble(gem);
   } else {
@@ -629,9 +672,7 @@ void ShiftLogic::ZhaDanBalldispose() {
   if (front && boosterOf(*front, bomb, struck)) {
     const RowCol cell{static_cast<int>(mapLayer->targetCell.first),
                       static_cast<int>(mapLayer->targetCell.second)};
-    std::vector<RowCol> around;
-    atlasMapLayer::GetAround(cell.row, cell.col, around);
-    for (const RowCol& n : around) {
+    for (const RowCol& n : Around(cell.row, cell.col)) {
       GameBubble* b = mapLayer->bubbleGrid[n.row][n.col];
       if (b && b->bubbleData.kind != ContactListener::kKindGem) removeBubble(b);
     }
@@ -675,7 +716,9 @@ void ShiftLogic::GatherBalldispose() {
     engine::Node* mouth = engine::bodyNode(c.fixtureA->GetBody());
     const int mouthTag = mouth ? mouth->getTag() : -1;
     if (bubble) {
-      takeOutOfField(bubble);
+      // A falling bubble left the field's list when it began to fall (a thrown bonus bubble
+      // never joined it): no walk of up to 2,100 entries for each one caught.
+      if (!bubble->getIsfall()) takeOutOfField(bubble);
       bubble->removeBubble2();  // its body goes, and with it any other record of it
     }
     jarCaught(mouthTag);
@@ -706,10 +749,7 @@ void ShiftLogic::removeStrandedFallers(float dt) {
   }
   resting.swap(restingNext);
   // Removed after the walk: removal destroys the body.
-  for (GameBubble* bubble : stranded) {
-    takeOutOfField(bubble);
-    bubble->removeBubble2();
-  }
+  for (GameBubble* bubble : stranded) bubble->removeBubble2();  // fallers: out of the list
   stranded.clear();
 }
 

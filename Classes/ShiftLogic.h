@@ -141,6 +141,8 @@ class ShiftLogic : public engine::Node {
   /// The booster shot of a record (the bubble off the grid; the second when both are).
   bool boosterOf(const Contact& c, GameBubble*& booster, GameBubble*& other);
   void takeOutOfField(GameBubble* bubble);
+  /// A bubble that began to fall without a body stops its hidden idle movement.
+  void settleUnseenFaller(GameBubble* bubble);
   /// A fallen bubble that has stood still for a second came to rest outside every jar (on a
   /// rim, in the corner by a wall, on the floor): it is removed as the jars remove theirs,
   /// unscored, so that the end-of-shots watch and the finale do not wait for it for ever. Its

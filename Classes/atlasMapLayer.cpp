@@ -284,21 +284,48 @@ void atlasMapLayer::GetAround(int row, int col, std::vector<RowCol>& out) {
   out.insert(out.end(), ring, ring + n);
 }
 
+namespace {
+
+// A cell centre, computed in double and stored as float; every caller goes through these two,
+// so a search that takes the window height once finds exactly the centres one cell at a time
+// would.
+float cellCentreX(int row, int col) {
+  return static_cast<float>(atlasMapLayer::kCellPitch * col + atlasMapLayer::kCellRadius +
+                            atlasMapLayer::kCellRadius * (row % 2) + atlasMapLayer::kLeftMargin);
+}
+float cellCentreY(double windowHeight, int row, float scrollOffset) {
+  return static_cast<float>(
+      windowHeight -
+      (atlasMapLayer::kCellPitch * row * atlasMapLayer::kRowFactor + atlasMapLayer::kCellRadius) +
+      scrollOffset);
+}
+
+}  // namespace
+
 engine::Vec2 atlasMapLayer::getPosByRowAndCol(int row, int col) const {
-  double h = engine::Director::instance().getWinSize().height;
-  double x = kCellPitch * col + kCellRadius + kCellRadius * (row % 2) + kLeftMargin;
-  double y = h - (kCellPitch * row * kRowFactor + kCellRadius) + scrollOffset;
-  return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+  const double h = engine::Director::instance().getWinSize().height;
+  return engine::Vec2(cellCentreX(row, col), cellCentreY(h, row, scrollOffset));
 }
 
 std::pair<float, float> atlasMapLayer::GetByPosRowCol(float x, float y) const {
+  // Runs inside the world step at every shot's first contact, over all 2,200 cells.
+  const double h = engine::Director::instance().getWinSize().height;
   float best = FLT_MAX;
   int bestRow = 0, bestCol = 0;
   engine::Vec2 p(x, y);
   for (int row = 0; row < kRows; ++row) {
+    float cy = 0.f;
+    bool measured = false;
     for (int col = 0; col < kCols - (row % 2); ++col) {
       if (bubbleGrid[row][col]) continue;
-      float d = getPosByRowAndCol(row, col).distance(p);
+      if (!measured) {
+        measured = true;
+        cy = cellCentreY(h, row, scrollOffset);
+        // Every cell of a row is at least the row's vertical gap away (less a rounding, hence
+        // the margin): a row whose gap already exceeds the best distance cannot hold it.
+        if (std::fabs(cy - y) * 0.9999f > best) break;
+      }
+      float d = engine::Vec2(cellCentreX(row, col), cy).distance(p);
       if (d <= best) {
         best = d;
         bestRow = row;
@@ -425,10 +452,13 @@ void atlasMapLayer::hideBubblesAboveScreen() {
   const float top = visibleSize().height + kDrawMargin - fieldLayer->getPositionY();
   // A bubble node holds its display among one or two children: finding it by tag is cheaper
   // than asking each of the 2,100 children for its type.
+  // A bubble whose display is hidden (its body taken away far above the screen, or fallen
+  // from there) draws nothing either way; hiding its node spares the draw walk its subtree.
   for (engine::Node* child : fieldLayer->getChildren()) {
     const engine::Node* display = child->getChildByTag(kDisplayTag);
     if (!display) continue;
-    child->setVisible(child->getPositionY() + display->getPositionY() < top);
+    child->setVisible(display->isVisible() &&
+                      child->getPositionY() + display->getPositionY() < top);
   }
 }
 

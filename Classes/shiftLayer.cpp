@@ -111,23 +111,26 @@ void shiftLayer::upBackground() {
     return;
   }
 
-  // Each step below measures the field afresh: concealing and showing bodies re-places displays.
-  mover->showVisibleBubble();
-  if (mover->getLowestY() < lowLimit) {
+  // Concealing and showing bodies re-places displays: the field is measured afresh after it,
+  // unless no bubble lost or got its body (then nothing has moved since the measure above).
+  // Nothing below moves a display or the offset before it returns, so one measure serves every
+  // test (the field was measured up to four times here, 2,200 cells each).
+  const float y = mover->showVisibleBubble() ? mover->getLowestY() : lowestY;
+  if (y < lowLimit) {
     movingUp = true;
     mover->moveUp();
   }
-  if (movingUp && mover->getLowestY() >= lowLimit) {
+  if (movingUp && y >= lowLimit) {
     movingUp = false;
     recomputeOffset();
     mover->stopMove();
     return;
   }
-  if (mover->getLowestY() > highLimit && !movingDown) {
+  if (y > highLimit && !movingDown) {
     movingDown = true;
     mover->moveDown();
   }
-  if (movingDown && mover->getLowestY() <= highLimit) {
+  if (movingDown && y <= highLimit) {
     movingDown = false;
     recomputeOffset();
     mover->stopMove();

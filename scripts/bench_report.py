@@ -70,23 +70,30 @@ def main():
     p("step. *Bare step* steps the same world, set up the same way, with nothing of the game")
     p("around it. Targets: worst frame at most %.0f us, median at most %.0f us, game at most"
       % (FRAME_WORST_US, FRAME_MEDIAN_US))
-    p("the step (game/step at most 1).")
+    p("the step (game/step at most 1). *Worst cpu* is the worst frame by the thread's CPU")
+    p("time, which stops while the shared machine runs something else: the wall-clock worst")
+    p("of 1,000 frames is mostly a time slice lost to another process (*worst ok* gives the")
+    p("wall-clock verdict, then the CPU-time one).")
     p()
-    p("| situation | level | bodies | frame median us | frame worst us | step median us "
-      "| game median us | game worst us | game/step | bare step median us | median ok "
-      "| worst ok | game ok | command |")
-    p("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    p("| situation | level | bodies | frame median us | frame worst us | frame worst cpu us "
+      "| step median us | game median us | game worst us | game/step | bare step median us "
+      "| median ok | worst ok | game ok | command |")
+    p("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for b in frame["benchmarks"]:
         a = args_of(b["name"])
         lvl, sit = a["level"], a["situation"]
         ratio = b["game_per_step"]
         filt = "%s --benchmark_filter='BM_MatchFrame/level:%d/situation:%d'" % (
             frame_cmd.split(" --")[0], lvl, sit)
-        p("| %s | %s | %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.0f | %s | %s | %s | `%s` |" % (
+        cpu_worst = b.get("frame_cpu_worst_us", 0.0)
+        worst = "%s (cpu %s)" % (ok(b["frame_worst_us"] <= FRAME_WORST_US),
+                                 ok(cpu_worst <= FRAME_WORST_US))
+        p("| %s | %s | %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.0f | %s | %s | %s "
+          "| `%s` |" % (
             SITUATIONS[sit], LEVELS.get(lvl, lvl), b["bodies"], b["frame_median_us"],
-            b["frame_worst_us"], b["step_median_us"], b["game_median_us"], b["game_worst_us"],
-            ratio, bare_step.get((lvl, sit), 0.0), ok(b["frame_median_us"] <= FRAME_MEDIAN_US),
-            ok(b["frame_worst_us"] <= FRAME_WORST_US), ok(ratio <= 1.0), filt))
+            b["frame_worst_us"], cpu_worst, b["step_median_us"], b["game_median_us"],
+            b["game_worst_us"], ratio, bare_step.get((lvl, sit), 0.0),
+            ok(b["frame_median_us"] <= FRAME_MEDIAN_US), worst, ok(ratio <= 1.0), filt))
     p()
     p("Bare step: `%s`" % bare_cmd)
     p()

@@ -20,8 +20,9 @@ namespace {
 /// All 200 rows in one colour (bench/fixtures).
 constexpr int kOneColourLevel = 9201;
 
+/// On the small level most of the 2,100 cells are free, and each is measured against the point.
 void BM_GridNearestFreeCell(benchmark::State& state) {
-  Match match(kFullLevel);
+  Match match(static_cast<int>(state.range(0)));
   atlasMapLayer* f = match.field();
   engine::Vec2 p = f->getReadyPos(1);
   for (auto _ : state) benchmark::DoNotOptimize(f->GetByPosRowCol(p.x, p.y + 200.f));
@@ -88,7 +89,8 @@ void BM_GridAimLine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GridNearestFreeCell)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridNearestFreeCell)->ArgName("level")->Arg(kSmallLevel)->Arg(kFullLevel)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridFreePositionTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridFirstEmptyRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridNeighboursOfEveryCell)->Unit(benchmark::kMicrosecond);

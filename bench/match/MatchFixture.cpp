@@ -95,9 +95,11 @@ void Match::keepShooting() {
   line->setDrawing(true);
 }
 
+void Match::startFinale() { field()->getShiftLogic()->completiong(); }
+
 void Match::enter(Situation situation) {
   if (situation == kFinale) {
-    field()->getShiftLogic()->completiong();
+    startFinale();
     engine::Director::instance().tick(kTick);
   } else if (situation == kShot) {
     keepShooting();

@@ -39,6 +39,8 @@ struct Match {
   /// Before a frame of the shot situation: fire when the launcher is ready, and keep the aim
   /// line drawn towards the next aim point (a new shot bubble switches it off).
   void keepShooting();
+  /// The finale of a won level: the whole field is cut loose (the HUD does this inside a frame).
+  void startFinale();
   /// Brings the match into `situation` before the measured frames.
   void enter(Situation situation);
 

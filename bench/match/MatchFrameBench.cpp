@@ -4,15 +4,18 @@
 // the top (bench/fixtures):
 //   quiet  - the field at rest, nobody touching;
 //   shot   - shots fired one after another, the aim line drawn all the while;
-//   finale - the finale of a won level: the whole field cut loose and falling.
+//   finale - the finale of a won level: the whole field cut loose (in the first measured frame)
+//            and falling.
 // Every frame's Box2D step is read from the world's own profile, so the step and the rest of
 // the frame ("game") come from the very same frame. BM_BareWorldStep steps the same world with
-// nothing of the game around it. Each reports the median and the worst of its 1,000 frames.
+// nothing of the game around it. Each reports the median and the worst of its 1,000 frames, by
+// the wall clock and (frame_cpu) by the thread's CPU time.
 // Run from an optimised build: build/release/bench/match_bench
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -40,6 +43,14 @@ void report(benchmark::State& state, const std::string& name, std::vector<double
   state.counters[name + "_worst_us"] = us.back();
 }
 
+/// CPU time of this thread: unlike the wall clock it stops while the shared machine runs
+/// another process, so a worst frame is the frame's own and not a time slice lost.
+double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -49,10 +60,14 @@ double median(std::vector<double> v) {
 void BM_MatchFrame(benchmark::State& state) {
   Match match(static_cast<int>(state.range(0)));
   auto situation = static_cast<Situation>(state.range(1));
-  match.enter(situation);
+  // The finale starts inside the first measured frame, as the HUD starts it inside a frame:
+  // cutting the whole field loose is part of what the worst frame has to cover.
+  if (situation != kFinale) match.enter(situation);
+  bool finaleToStart = situation == kFinale;
   b2World* world = match.field()->getWorld();
-  std::vector<double> frame, step, game;
+  std::vector<double> frame, step, game, cpu;
   frame.reserve(1000);
+  cpu.reserve(1000);
   step.reserve(1000);
   game.reserve(1000);
   int flying = 0;
@@ -60,9 +75,13 @@ void BM_MatchFrame(benchmark::State& state) {
   CALLGRIND_TOGGLE_COLLECT;
   for (auto _ : state) {
     if (situation == kShot) match.keepShooting();
+    const double cpu0 = threadCpuMicros();
     auto t0 = std::chrono::steady_clock::now();
+    if (finaleToStart) match.startFinale();
+    finaleToStart = false;
     engine::Director::instance().tick(kTick);
     double us = microsSince(t0);
+    cpu.push_back(threadCpuMicros() - cpu0);
     double stepUs = world->GetProfile().step * 1000.0;
     frame.push_back(us);
     step.push_back(stepUs);
@@ -75,6 +94,7 @@ void BM_MatchFrame(benchmark::State& state) {
   double stepMedian = median(step);
   state.counters["game_per_step"] = stepMedian > 0.0 ? median(game) / stepMedian : 0.0;
   report(state, "frame", frame);
+  report(state, "frame_cpu", cpu);
   report(state, "step", step);
   report(state, "game", game);
 }

@@ -1,5 +1,6 @@
 // The field draws only what can come into view soon: bubbles more than 200 points above the top
-// of the screen are left out of the drawing, and are drawn again once the field comes down.
+// of the screen are left out of the drawing, and are drawn again once the field comes down;
+// so are those whose display is hidden, which would draw nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,14 +59,16 @@ class FieldDrawingTest : public fieldtest::MatchTest {
     return out;
   }
   /// Every field bubble is left out of the drawing exactly when it is more than 200 points
-  /// above the screen; counts those left out and those drawn though above the screen.
+  /// above the screen or its display is hidden (a row without a body, far above the lowest
+  /// row): it would draw nothing. Counts those left out for being above and those drawn though
+  /// above the screen.
   void expectLeftOutBeyond200(int& leftOut, int& drawnAbove) {
     leftOut = drawnAbove = 0;
     for (int row = 0; row < kRows; ++row)
       for (GameBubble* b : bubblesOfRow(row)) {
         float above = aboveScreen(b);
         if (std::abs(above - 200.f) < 1.f) continue;  // too near the line to say
-        EXPECT_EQ(b->isVisible(), above < 200.f)
+        EXPECT_EQ(b->isVisible(), above < 200.f && b->display->isVisible())
             << "row " << row << ", " << above << " points above the screen";
         if (above > 200.f) ++leftOut;
         if (above > 0.f && above < 200.f && drawn(b->display)) ++drawnAbove;

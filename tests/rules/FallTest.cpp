@@ -192,3 +192,85 @@ TEST_F(RulesTest, FallenBubblesThatComeToRestOutsideTheJarsAreTakenAway) {
 }
 
 }  // namespace
+
+/// The fall list as a plain breadth-first walk from the holding bubbles of row 0 finds it: the
+/// cells not reached, in scan order (every holding bubble when row 0 holds none).
+std::vector<RowCol> plainFallList(atlasMapLayer* f) {
+  auto holding = [](const GameBubble* b) {
+    return b && !b->getIsWaitRemove() && !b->getIsRemoving();
+  };
+  std::vector<RowCol> reached;
+  std::vector<std::vector<bool>> seen(atlasMapLayer::kRows,
+                                      std::vector<bool>(atlasMapLayer::kCols, false));
+  for (int col = 0; col < atlasMapLayer::kCols; ++col)
+    if (holding(f->bubbleGrid[0][col])) {
+      reached.push_back(RowCol{0, col});
+      seen[0][col] = true;
+    }
+  std::vector<RowCol> fall;
+  for (size_t i = 0; i < reached.size(); ++i) {
+    std::vector<RowCol> around;
+    atlasMapLayer::GetAround(reached[i].row, reached[i].col, around);
+    for (const RowCol& n : around)
+      if (!seen[n.row][n.col] && holding(f->bubbleGrid[n.row][n.col])) {
+        seen[n.row][n.col] = true;
+        reached.push_back(n);
+      }
+  }
+  for (int row = 0; row < atlasMapLayer::kRows; ++row)
+    for (int col = 0; col < atlasMapLayer::kCols - row % 2; ++col) {
+      GameBubble* b = f->bubbleGrid[row][col];
+      const bool falls = reached.empty() ? holding(b) : (b && !seen[row][col]);
+      if (falls) fall.push_back(RowCol{row, col});
+    }
+  return fall;
+}
+
+struct RandomFieldCase {
+  double filled;   // share of the cells that hold a bubble
+  double waiting;  // share of those whose removal is scheduled (they hold nothing up)
+  int rows;        // rows 0 .. rows-1 may be filled
+  bool emptyTop;   // row 0 left empty: everything that holds falls
+};
+
+TEST_F(RulesTest, TheFallCheckFindsWhatAPlainWalkFromTheTopRowFinds) {
+  play(804);
+  atlasMapLayer* f = field();
+  GameBubble* holds = at(1, 3);
+  GameBubble* waits = at(2, 3);
+  GameBubble* saved[atlasMapLayer::kRows][atlasMapLayer::kCols];
+  constexpr int kCells = atlasMapLayer::kRows * atlasMapLayer::kCols;
+  std::copy(&f->bubbleGrid[0][0], &f->bubbleGrid[0][0] + kCells, &saved[0][0]);
+  waits->setIsWaitRemove(true);
+  const RandomFieldCase cases[] = {
+      {0.3, 0.0, 200, false}, {0.6, 0.1, 200, false}, {0.85, 0.05, 200, false},
+      {0.97, 0.2, 200, false}, {1.0, 0.0, 200, false}, {0.7, 0.1, 12, false},
+      {0.9, 0.0, 200, true},
+  };
+  unsigned seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (const RandomFieldCase& c : cases) {
+    for (int round = 0; round < 4; ++round) {
+      for (int row = 0; row < atlasMapLayer::kRows; ++row)
+        for (int col = 0; col < atlasMapLayer::kCols; ++col) {
+          GameBubble* b = nullptr;
+          if (atlasMapLayer::IsValidPos(row, col) && row < c.rows && !(c.emptyTop && row == 0) &&
+              next() < c.filled)
+            b = next() < c.waiting ? waits : holds;
+          f->bubbleGrid[row][col] = b;
+        }
+      const std::vector<RowCol> expected = plainFallList(f);
+      const std::vector<RowCol> found = rules()->checkFallBubble();
+      ASSERT_EQ(found.size(), expected.size()) << "filled " << c.filled << " round " << round;
+      for (size_t i = 0; i < found.size(); ++i) {
+        ASSERT_EQ(found[i].row, expected[i].row);
+        ASSERT_EQ(found[i].col, expected[i].col);
+      }
+    }
+  }
+  waits->setIsWaitRemove(false);
+  std::copy(&saved[0][0], &saved[0][0] + kCells, &f->bubbleGrid[0][0]);
+}

@@ -13,6 +13,7 @@
 #include "GameBubbleLayer.h"
 #include "MoveLayerUtility.h"
 #include "ScrollFixture.h"
+#include "ShiftLogic.h"
 #include "UserData.h"
 #include "atlasMapLayer.h"
 #include "engine/anim/Armature.h"
@@ -258,6 +259,42 @@ TEST_F(FieldScrollTest, RowsMoreThanTwelveAboveTheLowestRowSleepWithoutBodies) {
   EXPECT_TRUE(row30->getIsShow());
   EXPECT_TRUE(row30->display->isVisible());
   EXPECT_EQ(inRow(29)->GetBody(), nullptr);
+}
+
+TEST_F(FieldScrollTest, AtTheFinaleTheRowsWithoutBodiesFallQuietly) {
+  std::vector<Cell> column;
+  for (int row = 0; row <= 43; ++row) column.push_back(Cell{"r", row, row % 10});
+  startField(column);
+  ASSERT_TRUE(waitForLauncher());
+  ticks(2);
+  GameBubble* far = inRow(20);  // no body: more than twelve rows above row 43
+  GameBubble* near = inRow(40);
+  ASSERT_EQ(far->GetBody(), nullptr);
+  ASSERT_NE(near->GetBody(), nullptr);
+  far->retain();
+  near->retain();
+
+  field()->getShiftLogic()->completiong();
+  ticks(1);
+  // Both fall; the one that can never be caught or seen stops its hidden idle movement and is
+  // left out of the draw walk, the other keeps playing on its way down.
+  EXPECT_TRUE(far->getIsfall());
+  EXPECT_TRUE(near->getIsfall());
+  EXPECT_FALSE(far->display->isVisible());
+  EXPECT_FALSE(far->display->getAnimation()->isPlaying());
+  EXPECT_FALSE(far->isVisible());
+  EXPECT_TRUE(near->display->isVisible());
+  EXPECT_TRUE(near->display->getAnimation()->isPlaying());
+
+  // The empty field comes down; once the fallen row is below the top of the screen its node
+  // stays hidden all the same, since its display is.
+  ASSERT_TRUE(waitForRest());
+  const float top = engine::Director::instance().getVisibleSize().height -
+                    field()->fieldLayer->getPositionY();
+  ASSERT_LT(far->getPositionY() + far->display->getPositionY(), top);
+  EXPECT_FALSE(far->isVisible());
+  far->release();
+  near->release();
 }
 
 TEST_F(FieldScrollTest, ABigGemCountsItsRingOfCellsAsItsLowestRow) {
