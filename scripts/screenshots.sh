@@ -14,8 +14,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # Buttons are touched by their tags: 19991 the welcome screen's "play", 6001 level 1's row on
-# the map, 7777 the result dialog. In the match the tutorial guide's "OK" (580, 420) is tapped
-# past its two text pages and a first shot straight up closes it; the screenshot shows the
+# the map, 7777 the result dialog. In the match the tutorial guide's "OK" (580, 420 at 720x1280;
+# the guide is centred, so 160 points higher on the 1600-point-high screen) is tapped past its
+# two text pages and a first shot straight up closes it; the screenshot shows the
 # next shot being aimed.
 run() {
   local size=$1 name=$2
@@ -29,14 +30,16 @@ run() {
 }
 
 for size in 720x1280 1080x2400; do
+  ok_y=420
+  if [ "$size" = 1080x2400 ]; then ok_y=580; fi
   cat >"$work/screens_$size.txt" <<SCRIPT
 60 screenshot $out/welcome_$size.png
 61 tap @19991
 110 screenshot $out/map_$size.png
 111 tap @6001
 150 screenshot $out/loading_$size.png
-420 tap 580 420
-450 tap 580 420
+420 tap 580 $ok_y
+450 tap 580 $ok_y
 480 press 360 760
 481 release 360 760
 620 press 360 700

@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/View.h"
+#include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 
@@ -157,11 +158,20 @@ int runFixedFrames(SdlRenderer* sdlRenderer, const RunOptions& options) {
   int frames = options.frames;
   if (frames <= 0 && !options.beforeFrame) frames = kDefaultHeadlessFrames;
   int n = 0;
+  // Fixed frames run much faster than real time: the clock follows the frames, so what the
+  // game paces by it (queued sounds) keeps to the game and a run repeats exactly. A source
+  // installed by the caller is left to it.
+  const bool ownClock = !hasClockSource();
+  if (ownClock) {
+    const int64_t start = currentTimeMillis();
+    setClockSource([start, &n] { return start + int64_t(n) * 1000 / 60; });
+  }
   for (; frames <= 0 || n < frames; ++n) {
     if (options.beforeFrame && !options.beforeFrame(n)) break;
     if (sdlRenderer) sdlRenderer->setDesignSize(d.getWinSize());
     d.tick(kFixedDelta);
   }
+  if (ownClock) setClockSource(nullptr);
   return n;
 }
 

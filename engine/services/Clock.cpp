@@ -19,4 +19,6 @@ int64_t currentTimeMillis() {
 
 void setClockSource(std::function<int64_t()> s) { source() = std::move(s); }
 
+bool hasClockSource() { return bool(source()); }
+
 }  // namespace engine

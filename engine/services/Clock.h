@@ -10,5 +10,7 @@ namespace engine {
 int64_t currentTimeMillis();
 /// Installs a source (tests drive time with it); nullptr restores the monotonic clock.
 void setClockSource(std::function<int64_t()> source);
+/// True while a source installed by setClockSource gives the time.
+bool hasClockSource();
 
 }  // namespace engine

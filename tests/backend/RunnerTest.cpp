@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Texture.h"
 #include "engine/demo/DemoScene.h"
+#include "engine/services/Clock.h"
 #include "engine/services/TextureCache.h"
 #include "support/TestSupport.h"
 
@@ -92,6 +93,32 @@ TEST_F(RunnerTest, HeadlessRunsTheRequestedFramesAfterLaunching) {
   EXPECT_EQ(run(app, o, error), kRunOk) << error;
   EXPECT_EQ(app.launches, 1);
   EXPECT_EQ(Director::instance().getFrameCount() - before, 7u);
+}
+
+// Fixed frames outrun real time: the clock the game paces sounds by must follow the frames,
+// and a clock a test installed stays in charge.
+TEST_F(RunnerTest, FixedFramesDriveTheClockUnlessACallerDoes) {
+  TestApp app;
+  RunOptions o;
+  o.backend = Backend::Null;
+  std::vector<int64_t> seen;
+  o.beforeFrame = [&seen](int frame) {
+    seen.push_back(currentTimeMillis());
+    return frame < 120;
+  };
+  std::string error;
+  ASSERT_EQ(run(app, o, error), kRunOk) << error;
+  ASSERT_EQ(seen.size(), 121u);
+  EXPECT_EQ(seen[60] - seen[0], 1000);
+  EXPECT_EQ(seen[120] - seen[0], 2000);
+  EXPECT_FALSE(hasClockSource());
+
+  setClockSource([] { return int64_t(42); });
+  seen.clear();
+  ASSERT_EQ(run(app, o, error), kRunOk) << error;
+  EXPECT_EQ(seen.back(), 42);
+  EXPECT_TRUE(hasClockSource());
+  setClockSource(nullptr);
 }
 
 TEST_F(RunnerTest, OffscreenScreenshotHasTheFrameSize) {

@@ -1,10 +1,13 @@
 #include "DialogFixture.h"
 
+#include <memory>
+
 #include "OpJni.h"
 #include "UserData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/View.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/WidgetLayer.h"
@@ -48,6 +51,12 @@ void DialogTest::SetUp() {
 void DialogTest::TearDown() {
   engine::NotificationCenter::instance().removeAllObservers(this);
   HudTest::TearDown();
+}
+
+void DialogTest::useScreen(engine::Size frame) {
+  auto view = std::make_unique<engine::View>(frame);
+  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+  engine::Director::instance().setView(std::move(view));
 }
 
 void DialogTest::startMatch(int level) {

@@ -20,6 +20,9 @@ class DialogTest : public hudtest::HudTest {
   void SetUp() override;
   void TearDown() override;
 
+  /// A phone screen of `frame` pixels with the 720-point width filling it (the visible height
+  /// grows on screens taller than 1.6 : 1). Call before the match or menu starts.
+  static void useScreen(engine::Size frame);
   /// A match of a level without a guide, ready to shoot.
   void startMatch(int level = 4);
   /// A running scene whose only child is an empty menu layer (tag 42).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "MenuDialogs.h"
 #include "MenuStage.h"
 #include "ScrollLevelLayer.h"
@@ -199,6 +201,39 @@ TEST_F(MainMenuTest, TheFreeCoinsClosedMessageLetsTapsThroughAgain) {
   ASSERT_TRUE(welcome()->isBusy());
   engine::NotificationCenter::instance().postNotification(Welcome::kCloseFreeCoinsMsg);
   EXPECT_FALSE(welcome()->isBusy());
+}
+
+// On a phone taller than the design (1080 x 2400 pixels: 720 x 1600 points) the welcome screen
+// keeps its design around the middle of the screen, and the promotion icon keeps its corner.
+TEST_F(MainMenuTest, TheWelcomeScreenStaysCentredOnATallScreen) {
+  const struct {
+    const char* widget;
+    float dx, dy;  // from the centre of the visible area
+  } placed[] = {{"btn_play", 0, -80},       {"btn_like", -240, -310}, {"CheckBox_music", -80, -310},
+                {"CheckBox_sound", 80, -310}, {"btn_share", 240, -310}};
+  answer("hasDevAdSwitch", true);
+  for (engine::Size frame : {engine::Size(720, 1280), engine::Size(1080, 2400)}) {
+    SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+    engine::Director::instance().reset();
+    useScreen(frame);
+    startMenu(0);
+    const engine::Size vs = engine::Director::instance().getVisibleSize();
+    for (const auto& p : placed) {
+      const engine::Vec2 at = centreOf(widget(p.widget));
+      EXPECT_NEAR(at.x - vs.width / 2.f, p.dx, 0.01f) << p.widget;
+      EXPECT_NEAR(at.y - vs.height / 2.f, p.dy, 0.01f) << p.widget;
+    }
+    const engine::Vec2 icon = centreOf(widget("welcome_icon1"));
+    EXPECT_NEAR(vs.width - icon.x, 80.f, 0.01f);
+    EXPECT_NEAR(vs.height - icon.y, 100.f, 0.01f);
+    // The logo's top is on screen.
+    engine::Widget* logo = widget("welcome_logo");
+    EXPECT_LT(centreOf(logo).y + logo->getContentSize().height / 2.f, vs.height);
+  }
+  // Taps reach the buttons where they are drawn.
+  tapWidget(widget("btn_play"));
+  tickSeconds(0.3f);
+  EXPECT_NE(levelMap(), nullptr);
 }
 
 }  // namespace

@@ -34,9 +34,7 @@ void MenuStage::SetUp() {
   ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
   engine::AudioEngine::shutdown();
   engine::clearContentMisses();
-  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
-  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-  engine::Director::instance().setView(std::move(view));
+  useScreen(engine::Size(720, 1280));
 
   engine::NativeRegistry& registry = engine::NativeRegistry::instance();
   registry.clear();
@@ -61,6 +59,12 @@ void MenuStage::SetUp() {
   g->designWidth = 720.f;
   g->centerContent = false;
   srand48(11);
+}
+
+void MenuStage::useScreen(engine::Size frame) {
+  auto view = std::make_unique<engine::View>(frame);
+  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+  engine::Director::instance().setView(std::move(view));
 }
 
 void MenuStage::TearDown() {

@@ -33,6 +33,9 @@ class MenuStage : public ::testing::Test {
   /// How often the activity's method was called.
   int calls(const std::string& method) const;
 
+  /// A phone screen of `frame` pixels with the 720-point width filling it (the visible height
+  /// grows on screens taller than 1.6 : 1). Call before the menu starts.
+  static void useScreen(engine::Size frame);
   /// Runs the menu scene of `mode` and ticks until its loading screen has given way.
   void startMenu(int mode);
   void ticks(int n);

@@ -1,12 +1,18 @@
 """UI layouts of every screen and dialog, with their UI actions. Positions are design points
 at 720 x 1280 (origin bottom-left). Widgets whose positions the game reads:
 - "main_goal": the top panel, 720 x 150 at the top; its size bounds the field from above.
-- "main_goal_pic" sits in "goal_group", a zero-size widget at the centre of "main_goal"
-  that is a direct child of the root, so its position is its offset from that centre.
+- "main_goal_pic" sits in "goal_group", a direct child of the root whose bottom-left corner
+  is the centre of "main_goal" on every screen height, so its position is its offset from
+  that centre.
 - "main_starN_1" sit in "Panel_stars" (a child of "main_goal"), three levels below the root;
   each is a blank 2 x 2 marker 12 points above its empty star, where a flying star lands.
 - dialog panels ("win_panel", "lose_panel", "paused_panel") are zero-size widgets at the
-  screen centre whose children are placed relative to that centre."""
+  screen centre whose children are placed relative to that centre.
+Full-screen layouts drawn for 720 x 1280 put their widgets in "design_frame", a 720 x 1280
+container centred on the visible area: on a taller (or wider) screen the whole design moves to
+the middle, and a widget's position in the frame stays its design position, which the dialogs'
+placement arithmetic ("y - (1280 - visible height) / 2") expects. The root around the frame
+still spans the visible size, so a touchable root blocks every touch, also above and below."""
 
 from catalogue import COLOURS
 
@@ -46,8 +52,23 @@ def group(name, pos, children, **kw):
     return w("widget", name, position=pos, size=[0, 0], children=children, **kw)
 
 
+DESIGN_SIZE = [720, 1280]
+
+
+def design_frame(children):
+    """The 720 x 1280 design area, centred on the visible area (see the module's note)."""
+    return w("widget", "design_frame", percentPosition=[0.5, 0.5], anchor=[0.5, 0.5],
+             size=DESIGN_SIZE, children=children)
+
+
 def root(children, touchable=True):
     return w("panel", "root", size="visible", touchable=touchable, children=children)
+
+
+def centred_root(children, touchable=True, edges=()):
+    """A visible-size root whose `children` are laid out in the centred design frame;
+    `edges` are placed against the screen's edges instead (percent positions)."""
+    return root([design_frame(children)] + list(edges), touchable)
 
 
 def layout(tree, actions=()):
@@ -94,7 +115,9 @@ def game_ui():
                 text("main_level_l", [389, 130], "LV.1", 24),
                 button("main_pause_bt", "UI/GameUI/btn_pause", [650, 75]),
             ])
-    goal = w("widget", "goal_group", percentPosition=[0.5, (1280 - 75) / 1280.0], size=[0, 0],
+    # A zero-width strip hanging 75 points from the top edge: its bottom-left corner is the
+    # centre of "main_goal" on every screen height, where the goal target is aimed.
+    goal = w("widget", "goal_group", percentPosition=[0.5, 1.0], anchor=[0, 1.0], size=[0, 75],
              children=[image("main_goal_pic", "UI/GoalPic/goal_red.png", [-255, 12]),
                        digits("AtlasLabel_num", [-255, -48], "UI/Font/num_white.png", [24, 34],
                               "0:0")])
@@ -133,7 +156,7 @@ def paused_ui():
         button("btn_restart", DIALOG + "btn_restart_wide", [100, -225], scale=0.8),
         group("Panel_btn_menu", [-150, -225], [button("btn_menu", DIALOG + "btn_menu", [0, 0])]),
     ])
-    return layout(root([panel]), pop_actions("paused_panel"))
+    return layout(centred_root([panel]), pop_actions("paused_panel"))
 
 
 STARS = [(-170, -10), (0, 20), (170, -10)]
@@ -163,7 +186,7 @@ def win_ui():
             {"time": 0, "scale": 1.0}, {"time": 0.2, "scale": 1.12, "ease": "sineOut"},
             {"time": 0.4, "scale": 1.0, "ease": "sineIn"}]}]},
     ]
-    return layout(root([panel]), actions)
+    return layout(centred_root([panel]), actions)
 
 
 def lose_ui():
@@ -177,7 +200,7 @@ def lose_ui():
               [button("btn_restart", DIALOG + "btn_restart", [0, 0])]),
         button("btn_menu", DIALOG + "btn_menu", [-150, -180]),
     ])
-    return layout(root([panel]), pop_actions("lose_panel"))
+    return layout(centred_root([panel]), pop_actions("lose_panel"))
 
 
 def bar(name, pos):
@@ -235,7 +258,8 @@ def guide_ui():
                  image("guid_skip_pic", "UI/Guid/guid_skip.png", [540, 40], touchable=True),
                  image("guid_finger_flag", "UI/Guid/guid_flag.png", [320, 480]),
              ] + pages)
-    tree = w("panel", "guid_pannal_root", size="visible", touchable=True, children=[main])
+    tree = w("panel", "guid_pannal_root", size="visible", touchable=True,
+             children=[design_frame([main])])
     return layout(tree, pop_actions("guid_main_pannel"))
 
 
@@ -252,11 +276,11 @@ def rate_ui():
         button("btn_rate", DIALOG + "btn_rate", [120, -170]),
         button("btn_close", DIALOG + "btn_later", [-140, -170]),
     ])
-    return layout(root([panel]), pop_actions("rate_panel"))
+    return layout(centred_root([panel]), pop_actions("rate_panel"))
 
 
 def play_ui():
-    tree = root([
+    tree = centred_root([
         image("play_bg", DIALOG + "panel_big.png", [360, 660]),
         image("play_title", DIALOG + "title_gift.png", [360, 1030]),
         text("play_level_title", [320, 930], "LEVEL", 36),
@@ -301,7 +325,11 @@ def main_ui(with_run=True):
     def check(name, kind, pos):
         return w("checkbox", name, position=pos, box=DIALOG + "check_%s_on.png" % kind,
                  cross=DIALOG + "check_%s_off.png" % kind)
-    tree = root([
+    # The promotion icon keeps to the top-right corner of the screen, whatever its height.
+    corner = group("welcome_corner", [0, 0], [
+        w("button", "welcome_icon1", normal="UI/Main/promo.png", position=[-80, -100])],
+        percentPosition=[1.0, 1.0])
+    tree = centred_root([
         image("welcome_logo", "UI/Main/logo.png", [360, 960]),
         # The welcome buttons spring back to scale 1 after a press: laid out at 1.
         button("btn_play", DIALOG + "btn_play", [360, 560]),
@@ -309,8 +337,7 @@ def main_ui(with_run=True):
         check("CheckBox_music", "music", [280, 330]),
         check("CheckBox_sound", "sound", [440, 330]),
         button("btn_share", DIALOG + "btn_share", [600, 330]),
-        w("button", "welcome_icon1", normal="UI/Main/promo.png", position=[640, 1180]),
-    ], touchable=False)
+    ], touchable=False, edges=[corner])
     actions = []
     if with_run:  # the promotion icon's attention wobble
         actions.append({"name": "Run", "tracks": [{"widget": "welcome_icon1", "frames": [
