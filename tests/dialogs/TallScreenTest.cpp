@@ -1,6 +1,7 @@
-// The full-screen dialogs and the HUD on a phone of the design size and on a taller one
-// (1080 x 2400 pixels, 720 x 1600 points): the 720 x 1280 design stays centred on the visible
-// area, so what the dialogs compute from the visible height lands on the widgets it aims at.
+// The full-screen dialogs and the HUD on a phone of the design size, on a taller one
+// (1080 x 2400 pixels, 720 x 1600 points) and on a wider one (800 x 1280 points): the 720 x 1280
+// design stays centred on the visible area, so what the dialogs compute from the visible size
+// lands on the widgets it aims at.
 
 #include <cmath>
 #include <ostream>
@@ -23,11 +24,14 @@ namespace {
 struct Screen {
   const char* name;
   engine::Size frame;
+  bool wide;  // the 1280-point height fills a screen wider than 1.6 : 1 (side bars)
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
-const Screen kScreens[] = {{"design_720x1280", {720, 1280}}, {"tall_1080x2400", {1080, 2400}}};
+const Screen kScreens[] = {{"design_720x1280", {720, 1280}, false},
+                           {"tall_1080x2400", {1080, 2400}, false},
+                           {"wide_800x1280", {800, 1280}, true}};
 
 constexpr float kTolerance = 0.01f;
 
@@ -47,7 +51,10 @@ class TallScreenTest : public DialogTest, public ::testing::WithParamInterface<S
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    useScreen(GetParam().frame);
+    if (GetParam().wide)
+      useWideScreen();
+    else
+      useScreen(GetParam().frame);
     Giftbox::resetDraws();
   }
   static engine::Size visible() { return engine::Director::instance().getVisibleSize(); }
@@ -71,7 +78,6 @@ void expectAt(engine::Vec2 actual, engine::Vec2 want, const std::string& what) {
 }
 
 TEST_P(TallScreenTest, TheResultPanelIsCentredAndEachStarBurstLandsOnItsStar) {
-  EXPECT_EQ(visible().width, 720.f);
   ResultGameLayer* r = openResult(true, 3);
   ASSERT_NE(r, nullptr);
   expectAt(fromCentre(widgetIn(r, "win_panel")), {0.f, 0.f}, "win_panel");
@@ -164,9 +170,12 @@ TEST_P(TallScreenTest, TheGuidePanelIsCentredAroundItsFingerAndTakesTaps) {
   expectAt(worldOf(guide->getFinger()) - centre(), {0.f, 0.f}, "finger");
 }
 
+// The HUD on screens the 720-point width fills (on wider ones the HUD adds its side-bar offset).
+using HudTopTest = TallScreenTest;
+
 // The goal picture and its counter hang from the top edge as at 720 x 1280, and the flying
 // goal items aim at the picture.
-TEST_P(TallScreenTest, TheGoalCounterKeepsItsPlaceBelowTheTopEdge) {
+TEST_P(HudTopTest, TheGoalCounterKeepsItsPlaceBelowTheTopEdge) {
   startMatch();
   engine::Node* goalPic = widgetIn(hud(), "main_goal_pic");
   engine::Node* counter = widgetIn(hud(), "AtlasLabel_num");
@@ -178,10 +187,11 @@ TEST_P(TallScreenTest, TheGoalCounterKeepsItsPlaceBelowTheTopEdge) {
   expectAt(worldOf(goalPic), target, "goal picture");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TallScreenTest, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           return std::string(info.param.name);
-                         });
+std::string screenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TallScreenTest, ::testing::ValuesIn(kScreens), screenName);
+INSTANTIATE_TEST_SUITE_P(Screens, HudTopTest, ::testing::Values(kScreens[0], kScreens[1]),
+                         screenName);
 
 }  // namespace
 }  // namespace dialogtest

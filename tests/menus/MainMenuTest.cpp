@@ -203,19 +203,25 @@ TEST_F(MainMenuTest, TheFreeCoinsClosedMessageLetsTapsThroughAgain) {
   EXPECT_FALSE(welcome()->isBusy());
 }
 
-// On a phone taller than the design (1080 x 2400 pixels: 720 x 1600 points) the welcome screen
-// keeps its design around the middle of the screen, and the promotion icon keeps its corner.
-TEST_F(MainMenuTest, TheWelcomeScreenStaysCentredOnATallScreen) {
+// On a phone taller than the design (1080 x 2400 pixels: 720 x 1600 points) or wider (1200 x
+// 1920: 800 x 1280 points) the welcome screen keeps its design around the middle of the
+// screen, and the promotion icon keeps its corner.
+TEST_F(MainMenuTest, TheWelcomeScreenStaysCentredOnATallOrWideScreen) {
   const struct {
     const char* widget;
     float dx, dy;  // from the centre of the visible area
   } placed[] = {{"btn_play", 0, -80},       {"btn_like", -240, -310}, {"CheckBox_music", -80, -310},
                 {"CheckBox_sound", 80, -310}, {"btn_share", 240, -310}};
   answer("hasDevAdSwitch", true);
-  for (engine::Size frame : {engine::Size(720, 1280), engine::Size(1080, 2400)}) {
+  const struct {
+    engine::Size frame;
+    bool fixedHeight;
+  } screens[] = {{{720, 1280}, false}, {{1080, 2400}, false}, {{1200, 1920}, true}};
+  for (const auto& screen : screens) {
+    const engine::Size frame = screen.frame;
     SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
     engine::Director::instance().reset();
-    useScreen(frame);
+    useScreen(frame, screen.fixedHeight);
     startMenu(0);
     const engine::Size vs = engine::Director::instance().getVisibleSize();
     for (const auto& p : placed) {

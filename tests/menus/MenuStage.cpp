@@ -61,9 +61,11 @@ void MenuStage::SetUp() {
   srand48(11);
 }
 
-void MenuStage::useScreen(engine::Size frame) {
+void MenuStage::useScreen(engine::Size frame, bool fixedHeight) {
   auto view = std::make_unique<engine::View>(frame);
-  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+  view->setDesignResolutionSize(720, 1280,
+                                fixedHeight ? engine::ResolutionPolicy::FixedHeight
+                                            : engine::ResolutionPolicy::FixedWidth);
   engine::Director::instance().setView(std::move(view));
 }
 

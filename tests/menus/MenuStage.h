@@ -34,8 +34,9 @@ class MenuStage : public ::testing::Test {
   int calls(const std::string& method) const;
 
   /// A phone screen of `frame` pixels with the 720-point width filling it (the visible height
-  /// grows on screens taller than 1.6 : 1). Call before the menu starts.
-  static void useScreen(engine::Size frame);
+  /// grows on screens taller than 1.6 : 1), or with `fixedHeight` the 1280-point height (the
+  /// width grows). Call before the menu starts.
+  static void useScreen(engine::Size frame, bool fixedHeight = false);
   /// Runs the menu scene of `mode` and ticks until its loading screen has given way.
   void startMenu(int mode);
   void ticks(int n);
