@@ -27,6 +27,11 @@ void pressEffect(engine::Node* node, engine::TouchEventType type, float pressed,
                  float seconds);
 /// Plays a named sound effect (silent while effects are off).
 void playEffect(const char* name);
+/// Tells the platform where a native advert fits under the button row of `panel` (its button
+/// panel `buttonPanel` holding `button`), or, without one, moves `uiLayer` down so that the
+/// panel ends centred vertically. Returns how far the layer moved (0 with a native advert).
+float placeAdvert(engine::Node* uiLayer, engine::Node* panel, engine::Node* buttonPanel,
+                  engine::Node* button);
 /// The running scene's child with `tag`, or nullptr.
 engine::Node* runningChild(int tag);
 /// The HUD of the match on screen (tag 39 inside the match layer, tag 41), or nullptr.

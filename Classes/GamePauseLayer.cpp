@@ -7,7 +7,6 @@
 #include "OpJni.h"
 #include "SoundControl.h"
 #include "UserData.h"
-#include "engine/core/Director.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/LayoutReader.h"
@@ -16,7 +15,6 @@
 
 namespace {
 constexpr float kPressSeconds = 0.03f;
-constexpr float kDesignHeight = 1280.f;
 }  // namespace
 
 GamePauseLayer* GamePauseLayer::create() {
@@ -80,18 +78,7 @@ void GamePauseLayer::placeAdvert() {
   engine::Widget* panel = root->findWidget("paused_panel");
   engine::Widget* buttonPanel = root->findWidget("Panel_btn_menu");
   if (panel == nullptr || buttonPanel == nullptr || menuButton == nullptr) return;
-  const float visibleHeight = engine::Director::instance().getVisibleSize().height;
-  const float c = panel->getPositionY() - (kDesignHeight - visibleHeight) * 0.5f;
-  if (OpJni::isNativeAdsAvailable()) {
-    const float d = (c + buttonPanel->getPositionY() * panel->getScaleY() -
-                     menuButton->getContentSize().height * buttonPanel->getScaleY() * 0.5f) /
-                    visibleHeight;
-    OpJni::gameResultAd(d, true);
-  } else {
-    const float offset = c - visibleHeight / 2.f;
-    uiLayer->setPositionY(uiLayer->getPositionY() - offset);
-    OpJni::gameResultAd(0.f, false);
-  }
+  dialogkit::placeAdvert(uiLayer, panel, buttonPanel, menuButton);
 }
 
 void GamePauseLayer::GameLayerset(GameBubbleLayer* layer) { hud = layer; }

@@ -83,18 +83,7 @@ void ResultGameLayer::placeAdvert() {
   engine::Widget* buttonPanel = root->findWidget(won ? "Panel_btn_next" : "Panel_btn_restart");
   engine::Widget* button = won ? nextButton : restartButton;
   if (panel == nullptr || buttonPanel == nullptr || button == nullptr) return;
-  const float visibleHeight = engine::Director::instance().getVisibleSize().height;
-  const float c = panel->getPositionY() - (kDesignHeight - visibleHeight) * 0.5f;
-  if (OpJni::isNativeAdsAvailable()) {
-    const float d = (c + buttonPanel->getPositionY() * panel->getScaleY() -
-                     button->getContentSize().height * buttonPanel->getScaleY() * 0.5f) /
-                    visibleHeight;
-    OpJni::gameResultAd(d, true);
-  } else {
-    panelOffset = c - visibleHeight / 2.f;
-    uiLayer->setPositionY(uiLayer->getPositionY() - panelOffset);
-    OpJni::gameResultAd(0.f, false);
-  }
+  panelOffset = dialogkit::placeAdvert(uiLayer, panel, buttonPanel, button);
 }
 
 void ResultGameLayer::refresh() {
