@@ -1,5 +1,7 @@
 #include "GameBubbleLayer.h"
 
+#include "MatchPreload.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "propsBuy.h"
 #include "GlobalData.h"
 #include "LoadLevelLayer.h"
+#include "MatchPreload.h"
 #include "OpJni.h"
 #include "ShiftLogic.h"
 #include "SoundControl.h"
@@ -103,6 +106,7 @@ bool GameBubbleLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World*
   setSettingsInt(UserData::kGameResurrection, 0);
   initUi();
   refreshShow();
+  matchpreload::preloadPlayPictures();
   return true;
 }
 

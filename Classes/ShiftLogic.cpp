@@ -96,6 +96,8 @@ bool ShiftLogic::Init(atlasMapLayer* layer) {
   mapLayer = layer;
   world = layer ? layer->getWorld() : nullptr;
   listener = layer ? layer->getContactListener() : nullptr;
+  // Tabled now rather than in the frame of the first settle, which has enough to do.
+  neighbourTable();
   return layer != nullptr;
 }
 

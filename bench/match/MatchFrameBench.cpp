@@ -18,6 +18,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,14 @@ double threadCpuMicros() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
+/// BJ_PROFILE_FRAME=N: under callgrind, count only measured frame N (from 0) instead of all of
+/// them, to take a single worst frame apart. BJ_FRAME_LOG=1 prints every frame's CPU time with
+/// its number on stderr, to find it: the frames repeat from run to run.
+int profiledFrame() {
+  const char* v = std::getenv("BJ_PROFILE_FRAME");
+  return v ? std::atoi(v) : -1;
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -71,10 +81,14 @@ void BM_MatchFrame(benchmark::State& state) {
   step.reserve(1000);
   game.reserve(1000);
   int flying = 0;
+  const int onlyFrame = profiledFrame();
+  const bool logFrames = std::getenv("BJ_FRAME_LOG") != nullptr;
   // Under valgrind --tool=callgrind --collect-atstart=no only the measured frames are counted.
-  CALLGRIND_TOGGLE_COLLECT;
+  if (onlyFrame < 0) CALLGRIND_TOGGLE_COLLECT;
   for (auto _ : state) {
     if (situation == kShot) match.keepShooting();
+    const int index = static_cast<int>(frame.size());
+    if (index == onlyFrame) CALLGRIND_TOGGLE_COLLECT;
     const double cpu0 = threadCpuMicros();
     auto t0 = std::chrono::steady_clock::now();
     if (finaleToStart) match.startFinale();
@@ -82,13 +96,15 @@ void BM_MatchFrame(benchmark::State& state) {
     engine::Director::instance().tick(kTick);
     double us = microsSince(t0);
     cpu.push_back(threadCpuMicros() - cpu0);
+    if (index == onlyFrame) CALLGRIND_TOGGLE_COLLECT;
+    if (logFrames) std::fprintf(stderr, "frame %d cpu %.0f us\n", index, cpu.back());
     double stepUs = world->GetProfile().step * 1000.0;
     frame.push_back(us);
     step.push_back(stepUs);
     game.push_back(us - stepUs);
     if (match.field()->moving) ++flying;
   }
-  CALLGRIND_TOGGLE_COLLECT;
+  if (onlyFrame < 0) CALLGRIND_TOGGLE_COLLECT;
   state.counters["bodies"] = world->GetBodyCount();
   state.counters["moving_frames"] = flying;
   double stepMedian = median(step);

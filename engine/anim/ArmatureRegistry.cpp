@@ -2,6 +2,7 @@
 
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/TextureCache.h"
 
 namespace engine {
 
@@ -24,14 +25,15 @@ bool ArmatureRegistry::addArmatureFile(const std::string& path) {
     failedFiles_.insert(path);
     return false;
   }
+  std::vector<std::string>& names = files_[path];
   for (ArmatureData& a : file.armatures) {
+    names.push_back(a.name);
     Entry e;
     e.fps = file.fps;
     std::string name = a.name;
     e.data = std::make_shared<const ArmatureData>(std::move(a));
     armatures_[name] = e;
   }
-  files_.insert(path);
   return true;
 }
 
@@ -47,6 +49,20 @@ std::shared_ptr<const ArmatureData> ArmatureRegistry::findArmature(const std::st
 float ArmatureRegistry::fpsOf(const std::string& name) const {
   auto it = armatures_.find(name);
   return it == armatures_.end() ? 60.f : it->second.fps;
+}
+
+int ArmatureRegistry::preloadPictures(const std::string& path) const {
+  auto file = files_.find(path);
+  if (file == files_.end()) return 0;
+  int loaded = 0;
+  for (const std::string& name : file->second) {
+    std::shared_ptr<const ArmatureData> data = findArmature(name);
+    if (!data) continue;
+    for (const BoneData& bone : data->bones)
+      for (const DisplayData& display : bone.displays)
+        if (TextureCache::instance().addImage(display.picture)) ++loaded;
+  }
+  return loaded;
 }
 
 void ArmatureRegistry::removeAll() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/anim/ArmatureData.h"
 
@@ -23,6 +24,10 @@ class ArmatureRegistry {
   std::shared_ptr<const ArmatureData> findArmature(const std::string& name) const;
   /// Frames per second of the file the armature came from.
   float fpsOf(const std::string& name) const;
+  /// Reads every picture the armatures of a registered file show into the texture cache, so
+  /// that building one of them later reads no file. Returns how many pictures are in the cache
+  /// afterwards; a file not registered has none.
+  int preloadPictures(const std::string& path) const;
   /// Forgets every file and armature (armatures already built keep their data).
   void removeAll();
 
@@ -33,7 +38,8 @@ class ArmatureRegistry {
     float fps = 60.f;
   };
   std::map<std::string, Entry> armatures_;
-  std::set<std::string> files_;
+  /// The armature names each registered file brought.
+  std::map<std::string, std::vector<std::string>> files_;
   std::set<std::string> failedFiles_;
 };
 

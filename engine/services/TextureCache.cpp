@@ -109,4 +109,11 @@ void TextureCache::removeUnusedTextures() {
 
 int TextureCache::count() const { return static_cast<int>(impl_->textures.size()); }
 
+std::vector<std::string> TextureCache::keys() const {
+  std::vector<std::string> out;
+  out.reserve(impl_->textures.size());
+  for (const auto& entry : impl_->textures) out.push_back(entry.first);
+  return out;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 // when nothing is drawn); renderers upload the pixels when they first draw a texture.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,9 @@ class TextureCache {
   /// Drops the textures that nothing but the cache uses.
   void removeUnusedTextures();
   int count() const;
+  /// The keys of the cached textures (resolved file paths, or the keys of pictures made in
+  /// code), in sorted order.
+  std::vector<std::string> keys() const;
 
  private:
   TextureCache();

@@ -167,6 +167,19 @@ TEST_F(ArmatureTest, AFileThatCannotBeReadRegistersNothingAndIsLoggedOnce) {
   EXPECT_FALSE(ArmatureRegistry::instance().hasArmature("ghost"));
 }
 
+TEST_F(ArmatureTest, PreloadedPicturesLetAnArmatureBeBuiltWithoutReadingAFile) {
+  TextureCache& cache = TextureCache::instance();
+  EXPECT_EQ(ArmatureRegistry::instance().preloadPictures("anim/Unregistered.ExportJson"), 0);
+  EXPECT_FALSE(cache.contains("anim/body_hit.png"));
+  // Every display of every armature of the file, the ones not shown first included.
+  EXPECT_EQ(ArmatureRegistry::instance().preloadPictures(kHeroFile), 3);
+  for (const char* picture : {"anim/body.png", "anim/body_hit.png", "anim/number.png"})
+    EXPECT_TRUE(cache.contains(picture)) << picture;
+  const int held = cache.count();
+  ASSERT_NE(onStage("hero"), nullptr);
+  EXPECT_EQ(cache.count(), held);
+}
+
 TEST_F(ArmatureTest, TheArmatureBoxSpansItsBonesAndItsAnchorKeepsTheOrigin) {
   Armature* hero = Armature::create("hero");
   // body 80 x 120 centred on the origin (x -40..40); number 60 x 30 centred on a point 70

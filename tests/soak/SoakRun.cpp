@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "DesktopSession.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
+#include "atlasMapLayer.h"
 #include "RunningMatch.h"
 #include "ResultGameLayer.h"
 #include "ScrollLevelLayer.h"
@@ -24,6 +26,7 @@
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/services/TextureCache.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator statistics (its header does not come with every compiler).
@@ -51,6 +54,20 @@ engine::Node* findVisibleTagged(engine::Node* root, int tag) {
 engine::Vec2 worldCentre(const engine::Node* node) {
   const engine::Size& size = node->getContentSize();
   return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+/// The match is being played: its field is ready, the goal is still to reach and shots are
+/// left, and no guide, offer or result is up (those read their own pictures when they open).
+bool inPlay(const AutoplayBot& bot) {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  if (!hud || !field || !field->fieldReady) return false;
+  if (hud->isGameWin() || bot.outcome().won || hud->getLaveBubbleNum() <= 0) return false;
+  for (int tag : {GameBubbleLayer::kGuideTag, GameBubbleLayer::kOfferDialogTag,
+                  GameBubbleLayer::kResultDialogTag}) {
+    if (hud->getChildByTag(tag)) return false;
+  }
+  return true;
 }
 
 bool mapOnStage() {
@@ -96,11 +113,13 @@ class SoakDriver {
     engine::clearContentMisses();
     matches_.emplace_back();
     bot_ = std::make_unique<AutoplayBot>(options_.level, frame + options_.frameLimit);
+    lastInPlay_ = false;
     matchStart_ = frame;
     phase_ = Phase::Play;
   }
 
   bool play(int frame) {
+    notePicturesReadInPlay();
     if (bot_->beforeFrame(frame)) return true;
     SoakMatch& m = matches_.back();
     m.outcome = bot_->outcome();
@@ -153,6 +172,21 @@ class SoakDriver {
     return true;
   }
 
+  // Compares the texture cache with the one before the last frame when that frame began and
+  // ended in play.
+  void notePicturesReadInPlay() {
+    const bool playing = inPlay(*bot_);
+    std::vector<std::string> now;
+    if (playing) now = engine::TextureCache::instance().keys();
+    if (playing && lastInPlay_) {
+      std::vector<std::string>& read = matches_.back().picturesReadInPlay;
+      std::set_difference(now.begin(), now.end(), texturesBefore_.begin(), texturesBefore_.end(),
+                          std::back_inserter(read));
+    }
+    lastInPlay_ = playing;
+    texturesBefore_ = std::move(now);
+  }
+
   void tap(const engine::Vec2& at) {
     engine::Director::instance().queueTouchBegan(0, at);
     releaseAt_ = at;
@@ -169,6 +203,8 @@ class SoakDriver {
   int mapSince_ = -1;
   bool release_ = false;
   engine::Vec2 releaseAt_;
+  bool lastInPlay_ = false;
+  std::vector<std::string> texturesBefore_;
 };
 
 }  // namespace

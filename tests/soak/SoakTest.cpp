@@ -68,6 +68,10 @@ void checkLevel(int level, int games) {
     for (const engine::ContentMiss& miss : m.misses) {
       ADD_FAILURE() << "missing " << miss.kind << " \"" << miss.name << "\"";
     }
+    // A picture read from disk in the middle of play stalls the frame that first shows it.
+    for (const std::string& picture : m.picturesReadInPlay) {
+      ADD_FAILURE() << "picture read during play: " << picture;
+    }
     if (g > 0 && m.backAtMap) {
       EXPECT_LE(m.liveObjects, matches[0].liveObjects + kLiveSlack)
           << "objects left alive grow from match to match";
