@@ -5,6 +5,7 @@
 
 #include "GameBubbleData.h"
 #include "UiConfig.h"
+#include "bottomLayer.h"
 #include "majorScene.h"
 #include "shootLineContainer.h"
 #include "engine/anim/ArmatureRegistry.h"
@@ -45,6 +46,11 @@ int preloadPlayPictures() {
     if (cache.addImage(picture)) ++held;
   for (const std::string& font : scoreFonts())
     if (cache.addImage(font)) ++held;
+  // The jars, built in the frame that ends the opening scroll.
+  std::set<std::string> jars;
+  for (const std::string& picture : bottomLayer::pictures()) jars.insert(picture);
+  for (const std::string& picture : jars)
+    if (cache.addImage(picture)) ++held;
   engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
   // Every kind of bubble, tile and overlay: a gem changes colour, a cat or a special comes from
   // the launcher, a bubble changes kind in the middle of play.

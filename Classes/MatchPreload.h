@@ -1,7 +1,7 @@
 #pragma once
 // Pictures a match would otherwise read from disk the first time it shows them, in the middle
-// of play: the aim line's coloured dots, the pop flash, the catchers, the boosters and their
-// effects, the score labels. Reading them before the first frame keeps the file reads and the
+// of play: the aim line's coloured dots, the pop flash, the jars and the catchers, the boosters
+// and their effects, the score labels. Reading them before the first frame keeps the file reads and the
 // decoding out of the frames that fire, pop and score. The HUD empties the texture cache when
 // the match leaves the stage, so every match reads them again.
 

@@ -46,6 +46,15 @@ int bottomLayer::jarOfMouthTag(int tag) {
   return -1;
 }
 
+std::vector<std::string> bottomLayer::pictures() {
+  std::vector<std::string> out;
+  for (const Jar& jar : kJars) {
+    out.push_back(picturePath(jar.mouthName));
+    out.push_back(picturePath(jar.rimName));
+  }
+  return out;
+}
+
 bottomLayer* bottomLayer::create(atlasMapLayer* layer) {
   auto* catchers = new bottomLayer();
   catchers->autorelease();

@@ -8,6 +8,9 @@
 // The sprites, tubes and bodies live in the playfield (its coordinates); the pets are children
 // of this node, which stands at the playfield's origin.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 
@@ -46,6 +49,8 @@ class bottomLayer : public engine::Node {
   static const Jar kJars[kJarCount];
   /// The jar (0..4, left to right) with that mouth tag, or -1.
   static int jarOfMouthTag(int tag);
+  /// Every picture the jars show (mouths and rims).
+  static std::vector<std::string> pictures();
 
   /// The catchers of a playfield whose world and shape files are ready. Autoreleased.
   static bottomLayer* create(atlasMapLayer* layer);

@@ -43,6 +43,7 @@ def main():
     grid, grid_cmd = load(folder, "grid")
     startup, startup_cmd = load(folder, "startup")
     memory, memory_cmd = load(folder, "memory")
+    play, play_cmd = load(folder, "play")
     ctx = frame["context"]
 
     bare_step = {}
@@ -144,6 +145,25 @@ def main():
     for b in memory["benchmarks"]:
         p("| largest level (200 rows full): opening, 3,000 frames of shots, finale | %.1f | %s "
           "| `%s` |" % (b["peak_rss_mb"], ok(b["peak_rss_mb"] <= 120.0), memory_cmd))
+    p()
+    p("## Real play (one match per level, played by the autoplay bot)")
+    p()
+    p("Every frame of a whole match of a shipped level, headless, timed by the thread's CPU time")
+    p("apart from the bot's planning between the frames. *Play* frames begin and end with the")
+    p("field ready, the goal still to reach, shots left and no guide or dialog up; *match* frames")
+    p("are all frames with the match on stage (opening scroll, finale and the frames that open a")
+    p("dialog included). Target for play frames: at most %.0f us." % FRAME_WORST_US)
+    p()
+    p("| level | result | shots | play frames | play median us | play worst us | play frames over 1 ms "
+      "| match frames | match worst us | match frames over 1 ms | target ok | command |")
+    p("|---|---|---|---|---|---|---|---|---|---|---|---|")
+    for b in play["benchmarks"]:
+        lvl = args_of(b["name"]).get("level", 0)
+        p("| %d | %s | %d | %d | %.0f | %.0f | %d | %d | %.0f | %d | %s | `%s --benchmark_filter='level:%d/'` |" % (
+            lvl, "won" if b["won"] else "lost", b["shots"], b["play_frames"],
+            b["play_cpu_median_us"], b["play_cpu_worst_us"], b["play_frames_over_1ms"],
+            b["match_frames"], b["match_cpu_worst_us"], b["match_frames_over_1ms"],
+            ok(b["play_cpu_worst_us"] <= FRAME_WORST_US), play_cmd, lvl))
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "profile-notes.md")
     if os.path.exists(notes):
         p()

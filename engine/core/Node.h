@@ -165,23 +165,24 @@ class Node : public Ref {
   void visitChildren(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
                      const Color3B& color, bool negative);
 
-  Node* parent_ = nullptr;
-  mutable std::vector<Node*> children_;
+  // What the draw walk and the lookups by tag read of every child, hidden ones included, comes
+  // first, so that passing over a child touches one cache line: a field layer holds thousands.
+  bool visible_ = true;
   mutable bool childrenDirty_ = false;
   int zOrder_ = 0;
-  unsigned arrival_ = 0;  // insertion order among siblings
   int tag_ = kInvalidTag;
+  mutable std::vector<Node*> children_;
+  Node* parent_ = nullptr;
+  Vec2 position_;
+
+  unsigned arrival_ = 0;  // insertion order among siblings
   std::string name_;
   void* userData_ = nullptr;
-
-  Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
   float scaleX_ = 1.f, scaleY_ = 1.f;
   float rotation_ = 0.f;
   bool ignoreAnchor_ = false;
-
-  bool visible_ = true;
   uint8_t opacity_ = 255;
   Color3B color_;
   bool running_ = false;

@@ -14,7 +14,6 @@
 #include "DesktopSession.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
-#include "atlasMapLayer.h"
 #include "RunningMatch.h"
 #include "ResultGameLayer.h"
 #include "ScrollLevelLayer.h"
@@ -54,20 +53,6 @@ engine::Node* findVisibleTagged(engine::Node* root, int tag) {
 engine::Vec2 worldCentre(const engine::Node* node) {
   const engine::Size& size = node->getContentSize();
   return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-}
-
-/// The match is being played: its field is ready, the goal is still to reach and shots are
-/// left, and no guide, offer or result is up (those read their own pictures when they open).
-bool inPlay(const AutoplayBot& bot) {
-  GameBubbleLayer* hud = runningHud();
-  atlasMapLayer* field = runningPlayfield();
-  if (!hud || !field || !field->fieldReady) return false;
-  if (hud->isGameWin() || bot.outcome().won || hud->getLaveBubbleNum() <= 0) return false;
-  for (int tag : {GameBubbleLayer::kGuideTag, GameBubbleLayer::kOfferDialogTag,
-                  GameBubbleLayer::kResultDialogTag}) {
-    if (hud->getChildByTag(tag)) return false;
-  }
-  return true;
 }
 
 bool mapOnStage() {
@@ -175,7 +160,7 @@ class SoakDriver {
   // Compares the texture cache with the one before the last frame when that frame began and
   // ended in play.
   void notePicturesReadInPlay() {
-    const bool playing = inPlay(*bot_);
+    const bool playing = matchInPlay();
     std::vector<std::string> now;
     if (playing) now = engine::TextureCache::instance().keys();
     if (playing && lastInPlay_) {

@@ -59,12 +59,6 @@ int heldBooster(const GameBubbleLayer& hud) {
   return -1;
 }
 
-// The goal counts as reached once the finale has started, whichever counter got there: a tile
-// goal met by bubbles falling away from the tiles raises no removal counter.
-bool goalReached(const GameBubbleLayer& hud) {
-  return hud.isGameWin() || hud.game_win || hud.use_complate;
-}
-
 // The "not now" button of a rating prompt on the HUD, or nullptr. A finished level from the
 // rating level on shows the prompt before the result, and it waits for an answer.
 engine::Node* ratePromptClose(GameBubbleLayer* hud) {

@@ -56,3 +56,19 @@ bool gameIsSettled() {
   if (field->fieldLayer && childTagged(field->fieldLayer, kRemovingTag)) return false;
   return true;
 }
+
+bool goalReached(const GameBubbleLayer& hud) {
+  return hud.isGameWin() || hud.game_win || hud.use_complate;
+}
+
+bool matchInPlay() {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  if (!hud || !field || !field->fieldReady) return false;
+  if (goalReached(*hud) || hud->getLaveBubbleNum() <= 0) return false;
+  for (int tag : {GameBubbleLayer::kGuideTag, GameBubbleLayer::kOfferDialogTag,
+                  GameBubbleLayer::kResultDialogTag}) {
+    if (hud->getChildByTag(tag)) return false;
+  }
+  return true;
+}

@@ -17,3 +17,11 @@ atlasMapLayer* runningPlayfield();
 /// rest.
 /// A match with a result or offer dialog up counts as settled.
 bool gameIsSettled();
+
+/// The goal counts as reached once the finale has started, whichever counter got there: a tile
+/// goal met by bubbles falling away from the tiles raises no removal counter.
+bool goalReached(const GameBubbleLayer& hud);
+
+/// The match on stage is being played: its field is ready, the goal is still to reach, shots
+/// are left, and no guide, offer or result is up.
+bool matchInPlay();

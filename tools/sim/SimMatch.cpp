@@ -43,7 +43,10 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
             UserData::sharedUserData()->SetValueByKey("UNLOCK_LEVEL", std::to_string(sim.level));
           }
           recorder.setFrame(frame);
-          return bot.beforeFrame(frame) && !(sim.stopAtGoal && bot.outcome().won);
+          if (sim.beforeBot) sim.beforeBot(frame);
+          const bool goOn = bot.beforeFrame(frame) && !(sim.stopAtGoal && bot.outcome().won);
+          if (sim.afterBot) sim.afterBot(frame);
+          return goOn;
         },
         [&](int frames) { ran = frames; });
     recorder.stop();

@@ -2,6 +2,7 @@
 // One headless match played by the bot in this process: a fresh profile, the given level and
 // seed, no continuation offers (no video, rating already done), and the game torn down after.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct SimMatchOptions {
   std::string recordPath;
   /// Ends the run as soon as the goal is reached (the finale and its score are not played).
   bool stopAtGoal = false;
+  /// Called before and after the bot looks at the match ahead of each frame, so that a caller
+  /// can time the frames apart from the bot's own planning.
+  std::function<void(int frame)> beforeBot;
+  std::function<void(int frame)> afterBot;
 };
 
 /// Plays one match to its end (or the frame limit).
