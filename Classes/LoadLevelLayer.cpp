@@ -4,6 +4,7 @@
 #include "GlobalData.h"
 #include "LoadingBackdrop.h"
 #include "OpJni.h"
+#include "UserData.h"
 #include "majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Menu.h"
@@ -14,6 +15,7 @@
 
 namespace {
 const char* const kTickKey = "LoadLevelLayer.callVideo";
+const char* const kReadKey = "LoadLevelLayer.readPictures";
 }
 
 LoadLevelLayer* LoadLevelLayer::create() {
@@ -59,6 +61,13 @@ void LoadLevelLayer::onEnter() {
     menu = nullptr;
   }
   loadNum = 0;
+  if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
+    std::vector<std::string> toRead = matchpreload::picturesOfPlay();
+    const int level = UserData::sharedUserData()->getCurrentLevel();
+    for (std::string& p : matchpreload::picturesOfDialogs(level)) toRead.push_back(std::move(p));
+    pictures = std::make_unique<matchpreload::PictureReader>(std::move(toRead));
+    schedule([this](float) { readPictures(); }, 0.f, kReadKey);
+  }
   schedule([this](float dt) { callVideo(dt); }, kTickInterval, kTickKey);
 }
 
@@ -68,8 +77,14 @@ void LoadLevelLayer::callVideo(float) {
   if (loadNum == kTicks) leave();
 }
 
+void LoadLevelLayer::readPictures() {
+  pictures->readNext(kPicturesPerFrame);
+  if (pictures->done()) unschedule(kReadKey);
+}
+
 void LoadLevelLayer::leave() {
   unschedule(kTickKey);
+  unschedule(kReadKey);
   engine::TouchDispatcher::instance().removeDelegate(this);
   removeFromParent();
   GlobalData* g = GlobalData::sharedGlobalData();

@@ -2,8 +2,12 @@
 // The loading screen between the level map and a match (both ways): about two seconds of a
 // turning spinner while a native advert is up, then the match of the current level or, when
 // the gift-or-game flag is set, the menu scene on the level map. It takes every touch and
-// ignores the back key meanwhile.
+// ignores the back key meanwhile. On the way to a match it reads the pictures the match will
+// show, two per frame, so that neither play nor the match's dialogs read them later.
 
+#include <memory>
+
+#include "MatchPreload.h"
 #include "engine/core/Layer.h"
 
 namespace engine {
@@ -16,6 +20,9 @@ class LoadLevelLayer : public engine::Layer {
   /// Ticks of 0.1 s before the screen leaves.
   static constexpr int kTicks = 20;
   static constexpr float kTickInterval = 0.1f;
+  /// Pictures read per frame on the way to a match: about 1.5 ms of work a frame here, and the
+  /// 130 to 150 pictures of a match are read in the first 1.2 of the screen's 2 seconds.
+  static constexpr int kPicturesPerFrame = 2;
   /// Touch priority at which the screen takes every touch.
   static constexpr int kTouchPriority = -128;
 
@@ -40,6 +47,8 @@ class LoadLevelLayer : public engine::Layer {
 
  private:
   void leave();
+  void readPictures();
   engine::Menu* menu = nullptr;
   int loadNum = 0;
+  std::unique_ptr<matchpreload::PictureReader> pictures;
 };

@@ -1,66 +1,94 @@
 #include "MatchPreload.h"
 
-#include <set>
-#include <string>
+#include <algorithm>
+#include <utility>
 
 #include "GameBubbleData.h"
+#include "GamePauseLayer.h"
+#include "LeadUi.h"
+#include "RateLayer.h"
+#include "RebornGetBubbles.h"
+#include "ResultGameLayer.h"
 #include "UiConfig.h"
 #include "bottomLayer.h"
 #include "majorScene.h"
+#include "propsBuy.h"
 #include "shootLineContainer.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
+#include "engine/ui/LayoutReader.h"
 
 namespace matchpreload {
 namespace {
 
-/// The aim line's dot of each catalogue bubble that has one (shootLineContainer::dotPictureFor);
-/// kinds without a dot picture draw the plain dot.
-std::set<std::string> dotPictures() {
-  std::set<std::string> pictures{shootLineContainer::kPlainDot};
-  if (!GameBubbleData::hasInstance()) return pictures;
-  for (const BUBBLE_DATA& row : GameBubbleData::SharedBubbleDate()->GetBubbleDate()) {
-    std::string picture = "Dots/" + row.artName + ".png";
-    if (engine::FileUtils::instance().isFileExist(picture)) pictures.insert(picture);
-  }
-  return pictures;
+void addOnce(std::vector<std::string>& list, const std::string& picture) {
+  if (!picture.empty() && std::find(list.begin(), list.end(), picture) == list.end())
+    list.push_back(picture);
 }
 
-/// The fonts of the score labels that fly off popped and fallen bubbles.
-std::set<std::string> scoreFonts() {
-  std::set<std::string> fonts;
-  const UiConfig* cfg = UiConfig::getInstance();
-  for (const SCOREPARAM& p : cfg->scoreparam) fonts.insert(p.atlaspng);
-  for (const BIGSCOREPARAM& p : cfg->bigscoreparam) fonts.insert(p.atlaspng);
-  fonts.erase("");
-  return fonts;
+void addAll(std::vector<std::string>& list, const std::vector<std::string>& pictures) {
+  for (const std::string& p : pictures) addOnce(list, p);
 }
 
 }  // namespace
 
-int preloadPlayPictures() {
-  int held = 0;
-  engine::TextureCache& cache = engine::TextureCache::instance();
-  for (const std::string& picture : dotPictures())
-    if (cache.addImage(picture)) ++held;
-  for (const std::string& font : scoreFonts())
-    if (cache.addImage(font)) ++held;
+std::vector<std::string> picturesOfPlay() {
+  std::vector<std::string> out;
+  // The aim line's dot of each catalogue bubble that has one (shootLineContainer::dotPictureFor);
+  // kinds without a dot picture draw the plain dot.
+  addOnce(out, shootLineContainer::kPlainDot);
+  if (GameBubbleData::hasInstance()) {
+    for (const BUBBLE_DATA& row : GameBubbleData::SharedBubbleDate()->GetBubbleDate()) {
+      std::string picture = "Dots/" + row.artName + ".png";
+      if (engine::FileUtils::instance().isFileExist(picture)) addOnce(out, picture);
+    }
+  }
+  // The fonts of the score labels that fly off popped and fallen bubbles.
+  const UiConfig* cfg = UiConfig::getInstance();
+  for (const SCOREPARAM& p : cfg->scoreparam) addOnce(out, p.atlaspng);
+  for (const BIGSCOREPARAM& p : cfg->bigscoreparam) addOnce(out, p.atlaspng);
   // The jars, built in the frame that ends the opening scroll.
-  std::set<std::string> jars;
-  for (const std::string& picture : bottomLayer::pictures()) jars.insert(picture);
-  for (const std::string& picture : jars)
-    if (cache.addImage(picture)) ++held;
+  addAll(out, bottomLayer::pictures());
   engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
   // Every kind of bubble, tile and overlay: a gem changes colour, a cat or a special comes from
   // the launcher, a bubble changes kind in the middle of play.
   if (GameBubbleData::hasInstance())
     for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-      held += armatures.preloadPictures(file);
+      addAll(out, armatures.picturesOf(file));
   // Catchers, boosters, the pop flash and the end effects.
   for (int i = 0; i < majorScene::kSharedArmatureFileCount; ++i)
-    held += armatures.preloadPictures(majorScene::kSharedArmatureFiles[i]);
-  return held;
+    addAll(out, armatures.picturesOf(majorScene::kSharedArmatureFiles[i]));
+  return out;
+}
+
+std::vector<std::string> picturesOfDialogs(int level) {
+  std::vector<std::string> out;
+  engine::LayoutReader& layouts = engine::LayoutReader::instance();
+  if (UiConfig::getInstance()->getHaveGuid(level)) {
+    addAll(out, layouts.picturesOf(LeadUi::kLayoutFile));
+    // The guide's finger; registered here as the guide would register it.
+    engine::ArmatureRegistry::instance().addArmatureFile(LeadUi::kFingerFile);
+    addAll(out, engine::ArmatureRegistry::instance().picturesOf(LeadUi::kFingerFile));
+  }
+  for (const char* file : {GamePauseLayer::kLayoutFile, RebornGetBubbles::kLayoutFile,
+                           propsBuy::kLayoutFile, RateLayer::kLayoutFile,
+                           ResultGameLayer::kWinLayoutFile, ResultGameLayer::kLoseLayoutFile})
+    addAll(out, layouts.picturesOf(file));
+  return out;
+}
+
+int PictureReader::readNext(int count) {
+  int read = 0;
+  for (; count > 0 && next_ < pictures_.size(); --count, ++next_)
+    if (engine::TextureCache::instance().addImage(pictures_[next_])) ++read;
+  return read;
+}
+
+int preloadPlayPictures() {
+  std::vector<std::string> pictures = picturesOfPlay();
+  const int count = static_cast<int>(pictures.size());
+  return PictureReader(std::move(pictures)).readNext(count);
 }
 
 }  // namespace matchpreload

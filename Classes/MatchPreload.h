@@ -1,14 +1,40 @@
 #pragma once
-// Pictures a match would otherwise read from disk the first time it shows them, in the middle
-// of play: the aim line's coloured dots, the pop flash, the jars and the catchers, the boosters
-// and their effects, the score labels. Reading them before the first frame keeps the file reads and the
-// decoding out of the frames that fire, pop and score. The HUD empties the texture cache when
-// the match leaves the stage, so every match reads them again.
+// Pictures a match would otherwise read from disk the first time it shows them: in the middle
+// of play, the aim line's coloured dots, the pop flash, the jars and the catchers, the boosters
+// and their effects, the score labels; and the layouts of the dialogs a match opens (tutorial
+// guide, pause, continue offer, booster shop, rating prompt, result), whose first frame would
+// decode them.
+// The loading screen before a match reads them a few at a time while it waits; the HUD reads
+// whatever of play is still missing when it is built (a match started another way). The HUD
+// empties the texture cache when the match leaves the stage, so every match reads them again.
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace matchpreload {
 
-/// Reads those pictures into the texture cache; returns how many it holds of them. A picture
-/// that cannot be read is reported by the cache, as it would be when first shown.
+/// The pictures frames of play can show.
+std::vector<std::string> picturesOfPlay();
+/// The pictures of the dialogs a match of `level` can open (the tutorial guide only on a level
+/// that shows it).
+std::vector<std::string> picturesOfDialogs(int level);
+
+/// Reads pictures of a list into the texture cache, a few at a time.
+class PictureReader {
+ public:
+  explicit PictureReader(std::vector<std::string> pictures) : pictures_(std::move(pictures)) {}
+  /// Reads up to `count` more; returns how many of them could be read (a picture that cannot
+  /// be read is reported by the cache, as it would be when first shown).
+  int readNext(int count);
+  bool done() const { return next_ >= pictures_.size(); }
+
+ private:
+  std::vector<std::string> pictures_;
+  std::size_t next_ = 0;
+};
+
+/// Reads every picture of play now; returns how many the cache holds of them.
 int preloadPlayPictures();
 
 }  // namespace matchpreload

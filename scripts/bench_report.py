@@ -121,21 +121,25 @@ def main():
     p("250 ms, level tap to the first match frame at most 150 ms (loading screen delay")
     p("excluded).")
     p()
-    p("| measurement | work ms | first run ms | frames | target ok | command |")
-    p("|---|---|---|---|---|---|")
+    p("*In loading* is the part of the work done by the frames of the loading screen between")
+    p("the map and the match, which reads the match's pictures while it waits.")
+    p()
+    p("| measurement | work ms | in loading ms | first run ms | frames | target ok | command |")
+    p("|---|---|---|---|---|---|---|")
     sbase = startup_cmd.split(" --")[0]
     for b in startup["benchmarks"]:
         name = b["name"]
         filt = "`%s --benchmark_filter='%s'`" % (sbase, name.split("/iterations")[0] + "/")
         if "work_ms" in b:
-            p("| launch to interactive welcome | %.1f | %.1f | %d | %s | %s |" % (
+            p("| launch to interactive welcome | %.1f | | %.1f | %d | %s | %s |" % (
                 b["work_ms"], b["first_work_ms"], b["frames"], ok(b["work_ms"] <= 250.0), filt))
         else:
             lvl = args_of(name).get("level")
-            p("| level %s tap to first match frame | %.1f | | %d | %s | %s |" % (
-                lvl, b["to_first_match_frame_work_ms"], b["frames_to_match"],
+            p("| level %s tap to first match frame | %.1f | %.1f | | %d | %s | %s |" % (
+                lvl, b["to_first_match_frame_work_ms"], b.get("loading_screen_work_ms", 0.0),
+                b["frames_to_match"],
                 ok(b["to_first_match_frame_work_ms"] <= 150.0), filt))
-            p("| level %s tap to first playable frame (opening scroll over) | %.1f | | %d | | %s |"
+            p("| level %s tap to first playable frame (opening scroll over) | %.1f | | | %d | | %s |"
               % (lvl, b["to_playable_work_ms"], b["frames_to_playable"], filt))
     p()
     p("## Memory")

@@ -20,6 +20,7 @@
 #include "DataSingletons.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
+#include "LoadLevelLayer.h"
 #include "ScrollLevelLayer.h"
 #include "UIUtil.h"
 #include "UserData.h"
@@ -112,17 +113,31 @@ bool matchPlayable() {
   return f && f->fieldReady && !f->getShiftLayer()->scrolling && !f->launcherBusy;
 }
 
-/// Ticks until `done`, adding each frame's CPU time to `workMs`; returns the frames run.
-int tickUntil(const std::function<bool()>& done, double& workMs, bool tapping = false) {
+/// The loading screen between the map and a match is on stage.
+bool loadingScreenShown() {
+  engine::Scene* s = engine::Director::instance().getRunningScene();
+  if (!s) return false;
+  for (engine::Node* child : s->getChildren())
+    if (dynamic_cast<LoadLevelLayer*>(child)) return true;
+  return false;
+}
+
+/// Ticks until `done`, adding each frame's CPU time to `workMs` (and, for the frames that
+/// begin with the loading screen on stage, to `*loadingMs`); returns the frames run.
+int tickUntil(const std::function<bool()>& done, double& workMs, bool tapping = false,
+              double* loadingMs = nullptr) {
   int frames = 0;
   while (!done() && frames < kMaxFrames) {
     if (tapping && frames % 30 == 0) {
       engine::Director::instance().queueTouchBegan(0, engine::Vec2(360.f, 640.f));
       engine::Director::instance().queueTouchEnded(0, engine::Vec2(360.f, 640.f));
     }
+    const bool loading = loadingMs && loadingScreenShown();
     auto t0 = Clock::now();
     engine::Director::instance().tick(kTick);
-    workMs += msSince(t0);
+    const double ms = msSince(t0);
+    workMs += ms;
+    if (loading) *loadingMs += ms;
     ++frames;
   }
   return frames;
@@ -151,7 +166,7 @@ void BM_StartupLaunchToWelcome(benchmark::State& state) {
 /// From the tap on level `range(0)` of the map (opened at start-up in map mode).
 void BM_StartupLevelTapToPlayable(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  double toMatch = 0.0, toPlayable = 0.0;
+  double toMatch = 0.0, toPlayable = 0.0, inLoading = 0.0;
   int matchFrames = 0, playableFrames = 0;
   for (auto _ : state) {
     Device device;
@@ -167,7 +182,7 @@ void BM_StartupLevelTapToPlayable(benchmark::State& state) {
     majorScene* menu = runningLayer<majorScene>(majorScene::kTag);
     if (menu && menu->getLevelMap()) menu->getLevelMap()->jumptoScene(nullptr);
     ms += msSince(t0);
-    matchFrames = tickUntil([] { return playfield() != nullptr; }, ms);
+    matchFrames = tickUntil([] { return playfield() != nullptr; }, ms, false, &inLoading);
     toMatch += ms;
     playableFrames = matchFrames + tickUntil(matchPlayable, ms, true);
     toPlayable += ms;
@@ -176,6 +191,9 @@ void BM_StartupLevelTapToPlayable(benchmark::State& state) {
   double n = static_cast<double>(state.iterations());
   state.counters["to_first_match_frame_work_ms"] = toMatch / n;
   state.counters["to_playable_work_ms"] = toPlayable / n;
+  // Of the work to the first match frame, what the loading screen's frames did (it reads the
+  // match's pictures while it waits).
+  state.counters["loading_screen_work_ms"] = inLoading / n;
   state.counters["frames_to_match"] = matchFrames;
   state.counters["frames_to_playable"] = playableFrames;
 }

@@ -1,8 +1,9 @@
 #include "engine/anim/ArmatureRegistry.h"
 
+#include <algorithm>
+
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "engine/services/TextureCache.h"
 
 namespace engine {
 
@@ -51,18 +52,19 @@ float ArmatureRegistry::fpsOf(const std::string& name) const {
   return it == armatures_.end() ? 60.f : it->second.fps;
 }
 
-int ArmatureRegistry::preloadPictures(const std::string& path) const {
+std::vector<std::string> ArmatureRegistry::picturesOf(const std::string& path) const {
+  std::vector<std::string> out;
   auto file = files_.find(path);
-  if (file == files_.end()) return 0;
-  int loaded = 0;
+  if (file == files_.end()) return out;
   for (const std::string& name : file->second) {
     std::shared_ptr<const ArmatureData> data = findArmature(name);
     if (!data) continue;
     for (const BoneData& bone : data->bones)
       for (const DisplayData& display : bone.displays)
-        if (TextureCache::instance().addImage(display.picture)) ++loaded;
+        if (std::find(out.begin(), out.end(), display.picture) == out.end())
+          out.push_back(display.picture);
   }
-  return loaded;
+  return out;
 }
 
 void ArmatureRegistry::removeAll() {

@@ -24,10 +24,10 @@ class ArmatureRegistry {
   std::shared_ptr<const ArmatureData> findArmature(const std::string& name) const;
   /// Frames per second of the file the armature came from.
   float fpsOf(const std::string& name) const;
-  /// Reads every picture the armatures of a registered file show into the texture cache, so
-  /// that building one of them later reads no file. Returns how many pictures are in the cache
-  /// afterwards; a file not registered has none.
-  int preloadPictures(const std::string& path) const;
+  /// Every picture the armatures of a registered file can show (each display of each bone,
+  /// once, in file order); none for a file not registered. Reading them into the texture cache
+  /// beforehand lets one of these armatures be built without reading a file.
+  std::vector<std::string> picturesOf(const std::string& path) const;
   /// Forgets every file and armature (armatures already built keep their data).
   void removeAll();
 

@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutReader.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
@@ -137,6 +139,25 @@ Widget* LayoutReader::widgetFromFile(const std::string& path) {
   Widget* root = buildWidget(data->root, Director::instance().getVisibleSize());
   root->setLayoutFile(path);
   return root;
+}
+
+namespace {
+
+void collectPictures(const WidgetData& w, std::vector<std::string>& out) {
+  for (const std::string* p : {&w.picture, &w.normal, &w.pressed, &w.disabled, &w.cross, &w.bar,
+                               &w.progress, &w.thumb, &w.thumbPressed, &w.thumbDisabled,
+                               &w.charMap}) {
+    if (!p->empty() && std::find(out.begin(), out.end(), *p) == out.end()) out.push_back(*p);
+  }
+  for (const WidgetData& child : w.children) collectPictures(child, out);
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutReader::picturesOf(const std::string& path) {
+  std::vector<std::string> out;
+  if (const LayoutData* data = layoutData(path)) collectPictures(data->root, out);
+  return out;
 }
 
 void LayoutReader::purgeCache() { cache_.clear(); }

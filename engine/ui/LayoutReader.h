@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/LayoutData.h"
 
@@ -22,6 +23,9 @@ class LayoutReader {
   Widget* widgetFromFile(const std::string& path);
   /// The parsed file (cached), or nullptr as above.
   const LayoutData* layoutData(const std::string& path);
+  /// Every picture a tree of the layout file shows (pictures, button and check box states,
+  /// slider parts, digit maps), once each, in file order; none when the file cannot be read.
+  std::vector<std::string> picturesOf(const std::string& path);
   /// Forgets every parsed file; trees already built are not affected.
   void purgeCache();
   int cachedFileCount() const { return static_cast<int>(cache_.size()); }

@@ -167,14 +167,14 @@ TEST_F(ArmatureTest, AFileThatCannotBeReadRegistersNothingAndIsLoggedOnce) {
   EXPECT_FALSE(ArmatureRegistry::instance().hasArmature("ghost"));
 }
 
-TEST_F(ArmatureTest, PreloadedPicturesLetAnArmatureBeBuiltWithoutReadingAFile) {
+TEST_F(ArmatureTest, PicturesReadBeforehandLetAnArmatureBeBuiltWithoutReadingAFile) {
   TextureCache& cache = TextureCache::instance();
-  EXPECT_EQ(ArmatureRegistry::instance().preloadPictures("anim/Unregistered.ExportJson"), 0);
-  EXPECT_FALSE(cache.contains("anim/body_hit.png"));
+  EXPECT_TRUE(ArmatureRegistry::instance().picturesOf("anim/Unregistered.ExportJson").empty());
   // Every display of every armature of the file, the ones not shown first included.
-  EXPECT_EQ(ArmatureRegistry::instance().preloadPictures(kHeroFile), 3);
-  for (const char* picture : {"anim/body.png", "anim/body_hit.png", "anim/number.png"})
-    EXPECT_TRUE(cache.contains(picture)) << picture;
+  const std::vector<std::string> pictures = ArmatureRegistry::instance().picturesOf(kHeroFile);
+  EXPECT_EQ(pictures, (std::vector<std::string>{"anim/body.png", "anim/body_hit.png",
+                                                 "anim/number.png"}));
+  for (const std::string& picture : pictures) ASSERT_NE(cache.addImage(picture), nullptr);
   const int held = cache.count();
   ASSERT_NE(onStage("hero"), nullptr);
   EXPECT_EQ(cache.count(), held);

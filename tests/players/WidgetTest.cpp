@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayersFixtures.h"
+#include "engine/services/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/DigitLabel.h"
@@ -85,6 +86,31 @@ TEST_F(WidgetTest, MissingAndMalformedLayoutsGiveNoTreeAndSayWhy) {
   EXPECT_TRUE(missed("layout", "UI/Nowhere.ExportJson"));
   EXPECT_EQ(LayoutReader::instance().widgetFromFile("UI/Broken.ExportJson"), nullptr);
   EXPECT_TRUE(log.has({"UI/Broken.ExportJson", "root.children[0].kind"}));
+}
+
+TEST_F(WidgetTest, ThePicturesOfALayoutAreListedOnceSoATreeCanBeBuiltWithoutReadingAFile) {
+  picture("UI/a.png", 8, 8);
+  picture("UI/b.png", 8, 8);
+  picture("UI/c.png", 8, 8);
+  picture("UI/d.png", 8, 8);
+  const std::string text = R"({"type": "layout", "root": {"kind": "panel", "picture": "UI/a.png",
+      "children": [
+        {"kind": "button", "name": "ok", "normal": "UI/b.png", "pressed": "UI/c.png"},
+        {"kind": "panel", "children": [{"kind": "image", "picture": "UI/a.png"},
+                                       {"kind": "digits", "charMap": "UI/d.png",
+                                        "glyphSize": [8, 8]}]}]}})";
+  testsupport::TempDir dir;
+  ASSERT_TRUE(testsupport::writeFile(dir.file("UI/Many.ExportJson"), text));
+  FileUtils::instance().addSearchPath(dir.path());
+  // A button's disabled state defaults to its normal picture: listed once.
+  EXPECT_EQ(LayoutReader::instance().picturesOf("UI/Many.ExportJson"),
+            (std::vector<std::string>{"UI/a.png", "UI/b.png", "UI/c.png", "UI/d.png"}));
+  EXPECT_TRUE(LayoutReader::instance().picturesOf("UI/Nowhere.ExportJson").empty());
+  for (const std::string& p : LayoutReader::instance().picturesOf("UI/Many.ExportJson"))
+    ASSERT_NE(TextureCache::instance().addImage(p), nullptr) << p;
+  const int held = TextureCache::instance().count();
+  ASSERT_NE(LayoutReader::instance().widgetFromFile("UI/Many.ExportJson"), nullptr);
+  EXPECT_EQ(TextureCache::instance().count(), held);
 }
 
 TEST_F(WidgetTest, AMissingPictureIsReportedOnceAndLeavesAnEmptyWidget) {

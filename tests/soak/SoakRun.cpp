@@ -98,13 +98,13 @@ class SoakDriver {
     engine::clearContentMisses();
     matches_.emplace_back();
     bot_ = std::make_unique<AutoplayBot>(options_.level, frame + options_.frameLimit);
-    lastInPlay_ = false;
+    lastInMatch_ = false;
     matchStart_ = frame;
     phase_ = Phase::Play;
   }
 
   bool play(int frame) {
-    notePicturesReadInPlay();
+    notePicturesReadInMatch();
     if (bot_->beforeFrame(frame)) return true;
     SoakMatch& m = matches_.back();
     m.outcome = bot_->outcome();
@@ -157,18 +157,18 @@ class SoakDriver {
     return true;
   }
 
-  // Compares the texture cache with the one before the last frame when that frame began and
-  // ended in play.
-  void notePicturesReadInPlay() {
-    const bool playing = matchInPlay();
+  // Compares the texture cache with the one before the last frame when the match was on stage
+  // before and after that frame.
+  void notePicturesReadInMatch() {
+    const bool inMatch = runningHud() != nullptr;
     std::vector<std::string> now;
-    if (playing) now = engine::TextureCache::instance().keys();
-    if (playing && lastInPlay_) {
-      std::vector<std::string>& read = matches_.back().picturesReadInPlay;
+    if (inMatch) now = engine::TextureCache::instance().keys();
+    if (inMatch && lastInMatch_) {
+      std::vector<std::string>& read = matches_.back().picturesReadInMatch;
       std::set_difference(now.begin(), now.end(), texturesBefore_.begin(), texturesBefore_.end(),
                           std::back_inserter(read));
     }
-    lastInPlay_ = playing;
+    lastInMatch_ = inMatch;
     texturesBefore_ = std::move(now);
   }
 
@@ -188,7 +188,7 @@ class SoakDriver {
   int mapSince_ = -1;
   bool release_ = false;
   engine::Vec2 releaseAt_;
-  bool lastInPlay_ = false;
+  bool lastInMatch_ = false;
   std::vector<std::string> texturesBefore_;
 };
 

@@ -34,9 +34,9 @@ struct SoakMatch {
   std::size_t heapBytes = 0;
   /// Content the game looked up and did not find during the match.
   std::vector<engine::ContentMiss> misses;
-  /// Pictures read from disk by a frame of play: a frame that began and ended with the field
-  /// ready, the goal not reached, shots left and no guide or dialog up.
-  std::vector<std::string> picturesReadInPlay;
+  /// Pictures read from disk by a frame of the match (the frame that builds it aside): the
+  /// loading screen and the match's start read them all.
+  std::vector<std::string> picturesReadInMatch;
 };
 
 /// Plays the matches; stops early after a match that does not end or does not lead back to

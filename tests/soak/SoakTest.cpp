@@ -68,9 +68,9 @@ void checkLevel(int level, int games) {
     for (const engine::ContentMiss& miss : m.misses) {
       ADD_FAILURE() << "missing " << miss.kind << " \"" << miss.name << "\"";
     }
-    // A picture read from disk in the middle of play stalls the frame that first shows it.
-    for (const std::string& picture : m.picturesReadInPlay) {
-      ADD_FAILURE() << "picture read during play: " << picture;
+    // A picture read from disk during the match stalls the frame that first shows it.
+    for (const std::string& picture : m.picturesReadInMatch) {
+      ADD_FAILURE() << "picture read during the match: " << picture;
     }
     if (g > 0 && m.backAtMap) {
       EXPECT_LE(m.liveObjects, matches[0].liveObjects + kLiveSlack)
