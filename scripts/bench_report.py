@@ -71,7 +71,10 @@ def main():
     p("step. *Bare step* steps the same world, set up the same way, with nothing of the game")
     p("around it. Targets: worst frame at most %.0f us, median at most %.0f us, game at most"
       % (FRAME_WORST_US, FRAME_MEDIAN_US))
-    p("the step (game/step at most 1). *Worst cpu* is the worst frame by the thread's CPU")
+    p("the bare step beside it (*game ok*, then in brackets the stricter test against the step")
+    p("of the very same frames, game/step at most 1: in the finale the game takes caught")
+    p("bubbles out of the world, so its own step is much smaller than the bare one, which")
+    p("keeps stepping every falling body). *Worst cpu* is the worst frame by the thread's CPU")
     p("time, which stops while the shared machine runs something else: the wall-clock worst")
     p("of 1,000 frames is mostly a time slice lost to another process (*worst ok* gives the")
     p("wall-clock verdict, then the CPU-time one).")
@@ -89,12 +92,14 @@ def main():
         cpu_worst = b.get("frame_cpu_worst_us", 0.0)
         worst = "%s (cpu %s)" % (ok(b["frame_worst_us"] <= FRAME_WORST_US),
                                  ok(cpu_worst <= FRAME_WORST_US))
+        bare = bare_step.get((lvl, sit), 0.0)
+        game = "%s (step %s)" % (ok(b["game_median_us"] <= bare), ok(ratio <= 1.0))
         p("| %s | %s | %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.0f | %s | %s | %s "
           "| `%s` |" % (
             SITUATIONS[sit], LEVELS.get(lvl, lvl), b["bodies"], b["frame_median_us"],
             b["frame_worst_us"], cpu_worst, b["step_median_us"], b["game_median_us"],
-            b["game_worst_us"], ratio, bare_step.get((lvl, sit), 0.0),
-            ok(b["frame_median_us"] <= FRAME_MEDIAN_US), worst, ok(ratio <= 1.0), filt))
+            b["game_worst_us"], ratio, bare,
+            ok(b["frame_median_us"] <= FRAME_MEDIAN_US), worst, game, filt))
     p()
     p("Bare step: `%s`" % bare_cmd)
     p()
