@@ -1,7 +1,5 @@
 #include "GameBubbleLayer.h"
 
-#include "MatchPreload.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
