@@ -22,6 +22,7 @@ runs=(
   "grid|$build/bench/match_bench --benchmark_filter=BM_Grid"
   "startup|$build/bench/startup_bench"
   "memory|$build/bench/match_bench --benchmark_filter=BM_PeakMemory"
+  "leave|$build/bench/match_bench --benchmark_filter=BM_LeaveMatch"
   "play|$build/bench/play_bench"
 )
 for run in "${runs[@]}"; do

@@ -44,6 +44,7 @@ def main():
     startup, startup_cmd = load(folder, "startup")
     memory, memory_cmd = load(folder, "memory")
     play, play_cmd = load(folder, "play")
+    leave, leave_cmd = load(folder, "leave")
     ctx = frame["context"]
 
     bare_step = {}
@@ -154,6 +155,17 @@ def main():
     for b in memory["benchmarks"]:
         p("| largest level (200 rows full): opening, 3,000 frames of shots, finale | %.1f | %s "
           "| `%s` |" % (b["peak_rss_mb"], ok(b["peak_rss_mb"] <= 120.0), memory_cmd))
+    p()
+    p("## Leaving a match")
+    p()
+    p("The frame in which the director replaces a match (the field at rest) and tears it down:")
+    p("every bubble, the world and the HUD. Mean of 3.")
+    p()
+    p("| level | frame ms | command |")
+    p("|---|---|---|")
+    for b in leave["benchmarks"]:
+        lvl = args_of(b["name"]).get("level", 0)
+        p("| %s | %.1f | `%s/level:%d` |" % (LEVELS.get(lvl, lvl), b["leave_ms"], leave_cmd, lvl))
     p()
     p("## Real play (one match per level, played by the autoplay bot)")
     p()

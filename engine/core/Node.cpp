@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -249,10 +250,31 @@ void Node::onExit() {
   running_ = false;
 }
 
+namespace {
+
+// Cleanups under way: the outermost one takes the whole tree's callbacks off the scheduler.
+int cleanupDepth = 0;
+
+void collectTree(const Node* node, std::unordered_set<const Node*>& out) {
+  out.insert(node);
+  for (const Node* child : node->getChildren()) collectTree(child, out);
+}
+
+}  // namespace
+
 void Node::cleanup() {
+  if (cleanupDepth == 0 && !children_.empty()) {
+    // One walk of the scheduler's lists for the tree rather than one per node (leaving a
+    // match cleans up thousands); the nodes below then find nothing left to take off.
+    std::unordered_set<const Node*> tree;
+    collectTree(this, tree);
+    Director::instance().getScheduler().unscheduleAll(tree);
+  }
+  ++cleanupDepth;
   stopAllActions();
   unscheduleAllCallbacks();
   forEachChildSafely(this, children_, [](Node* c) { c->cleanup(); });
+  --cleanupDepth;
 }
 
 // ---- actions ----------------------------------------------------------------------------

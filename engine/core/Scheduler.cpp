@@ -191,6 +191,23 @@ void Scheduler::unscheduleAll(Node* target) {
   if (!impl_->walking) impl_->settle();
 }
 
+void Scheduler::unscheduleAll(const std::unordered_set<const Node*>& targets) {
+  if (!impl_->pausedTargets.empty())
+    for (const Node* target : targets) impl_->pausedTargets.erase(target);
+  // Most nodes never schedule anything: only those with entries are looked for in the lists.
+  std::unordered_set<const Node*> scheduled;
+  for (const Node* target : targets)
+    if (impl_->hasEntries(target)) scheduled.insert(target);
+  if (scheduled.empty()) return;
+  impl_->forEachTimer([&](Timer& t) {
+    if (!t.removed && scheduled.count(t.target)) impl_->removeTimer(t);
+  });
+  impl_->forEachUpdate([&](UpdateEntry& u) {
+    if (!u.removed && scheduled.count(u.target)) impl_->removeUpdate(u);
+  });
+  if (!impl_->walking) impl_->settle();
+}
+
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
   if (!impl_->hasEntries(target)) return false;
   bool found = false;

@@ -180,6 +180,48 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityAfterTheTimersOfTheFrame) {
   EXPECT_EQ(calls, (std::vector<std::string>{"timer", "early", "plain", "late"}));
 }
 
+TEST_F(SchedulerTest, ATreeRemovedWithCleanupLosesEveryCallbackEvenLaterInTheSameFrame) {
+  struct Recorder : Node {
+    std::vector<std::string>* out = nullptr;
+    void update(float) override { out->push_back("update " + getName()); }
+  };
+  auto make = [&](const std::string& name, Node* parent) {
+    auto* r = new Recorder();
+    r->autorelease();
+    r->out = &calls;
+    r->setName(name);
+    parent->addChild(r);
+    r->schedule([this, name](float) { calls.push_back("timer " + name); }, 0.f, "t");
+    return r;
+  };
+  // The remover's timer runs first and takes the tree away; the bystander is outside it.
+  Recorder* tree = nullptr;
+  Node* remover = onStage();
+  remover->schedule([&](float) { tree->removeFromParent(true); }, 0.f, "remove");
+  tree = make("root", scene);
+  tree->retain();
+  Recorder* child = make("child", tree);
+  Recorder* grandchild = make("grandchild", child);
+  Recorder* bystander = make("bystander", scene);
+  for (Recorder* r : {tree, child, grandchild, bystander}) r->scheduleUpdate();
+  director.getScheduler().pauseTarget(grandchild);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"timer bystander", "update bystander"}));
+  // Back on stage nothing of the tree is scheduled any more, the pause is forgotten, and
+  // what is scheduled anew runs.
+  remover->unschedule("remove");
+  calls.clear();
+  scene->addChild(tree);
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"timer bystander", "update bystander"}));
+  grandchild->scheduleUpdate();
+  calls.clear();
+  frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"timer bystander", "update bystander",
+                                             "update grandchild"}));
+  tree->release();
+}
+
 TEST_F(SchedulerTest, PausedDirectorStopsTimersAndResumeContinuesThem) {
   Node* n = onStage();
   n->schedule([&](float) { calls.push_back("t"); }, 0.f, "t");
