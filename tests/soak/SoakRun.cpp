@@ -17,6 +17,7 @@
 #include "RunningMatch.h"
 #include "ResultGameLayer.h"
 #include "ScrollLevelLayer.h"
+#include "SimMatch.h"
 #include "UserData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -203,16 +204,7 @@ std::size_t heapBytesInUse() {
 }
 
 std::vector<SoakMatch> playSoakLevel(const SoakOptions& options) {
-  DesktopOptions o;
-  o.backend = engine::Backend::Null;
-  o.contentDirs = options.contentDirs;
-  o.freshProfile = true;
-  o.hasSeed = true;
-  o.seed = options.seed;
-  o.silent = true;
-  // Losses are taken as they come: no video to continue with, no gift box before a level.
-  o.activity.videoReady = false;
-  o.activity.giftAdAvailable = false;
+  const DesktopOptions o = headlessBotOptions(options.contentDirs, options.seed);
 
   SoakDriver driver(options);
   {

@@ -12,18 +12,21 @@
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/SettingsStore.h"
 
-MatchOutcome playSimMatch(const SimMatchOptions& sim) {
+DesktopOptions headlessBotOptions(const std::vector<std::string>& contentDirs, long seed) {
   DesktopOptions o;
   o.backend = engine::Backend::Null;
-  o.contentDirs = sim.contentDirs;
+  o.contentDirs = contentDirs;
   o.freshProfile = true;
   o.hasSeed = true;
-  o.seed = sim.seed;
+  o.seed = seed;
   o.silent = true;
-  // The bot takes a loss as it comes: no video to continue with, and no rating prompt.
   o.activity.videoReady = false;
-
   o.activity.giftAdAvailable = false;
+  return o;
+}
+
+MatchOutcome playSimMatch(const SimMatchOptions& sim) {
+  const DesktopOptions o = headlessBotOptions(sim.contentDirs, sim.seed);
 
   AutoplayBot bot(sim.level, sim.frameLimit);
   {

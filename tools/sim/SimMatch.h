@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AutoplayBot.h"
+#include "DesktopOptions.h"
 
 struct SimMatchOptions {
   std::vector<std::string> contentDirs;
@@ -22,6 +23,10 @@ struct SimMatchOptions {
   std::function<void(int frame)> beforeBot;
   std::function<void(int frame)> afterBot;
 };
+
+/// The options of a headless run for the bot: null renderer, fresh profile, silent, seeded, and
+/// losses taken as they come (no video to continue with, no gift box before a level).
+DesktopOptions headlessBotOptions(const std::vector<std::string>& contentDirs, long seed);
 
 /// Plays one match to its end (or the frame limit).
 MatchOutcome playSimMatch(const SimMatchOptions& options);
