@@ -29,19 +29,9 @@ bool readTarget(std::istringstream& in, ScriptStep& step) {
   return true;
 }
 
-// The first node tagged `tag` with every ancestor visible, depth first.
-const engine::Node* findVisible(const engine::Node* root, int tag) {
-  for (const engine::Node* child : root->getChildren()) {
-    if (!child->isVisible()) continue;
-    if (child->getTag() == tag) return child;
-    if (const engine::Node* found = findVisible(child, tag)) return found;
-  }
-  return nullptr;
-}
-
 const engine::Node* visibleOnStage(int tag) {
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
-  return scene ? findVisible(scene, tag) : nullptr;
+  return scene ? engine::findVisibleByTag(scene, tag) : nullptr;
 }
 
 }  // namespace
@@ -148,8 +138,7 @@ bool DesktopScript::touchPoint(const ScriptStep& step, engine::Vec2& at) {
     engine::log("script line %d: no node tagged %d on stage to touch", step.line, step.tag);
     return false;
   }
-  const engine::Size& size = node->getContentSize();
-  at = node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+  at = engine::worldCentre(node);
   if (step.kind == ScriptStep::Kind::Press) pressedAt_ = at;
   return true;
 }

@@ -15,7 +15,6 @@
 
 #include <box2d/box2d.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,13 +22,8 @@
 #include <string>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#endif
-
 #include "MatchFixture.h"
+#include "support/FrameTiming.h"
 #include "atlasMapLayer.h"
 #include "engine/core/Director.h"
 
@@ -43,28 +37,6 @@ void report(benchmark::State& state, const std::string& name, std::vector<double
   std::sort(us.begin(), us.end());
   state.counters[name + "_median_us"] = us[us.size() / 2];
   state.counters[name + "_worst_us"] = us.back();
-}
-
-/// CPU time of this thread: unlike the wall clock it stops while the shared machine runs
-/// another process, so a worst frame is the frame's own and not a time slice lost.
-double threadCpuMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
-/// BJ_PROFILE_FRAME=N: under callgrind, count only measured frame N (from 0) instead of all of
-/// them, to take a single worst frame apart. BJ_FRAME_LOG=1 prints every frame's CPU time with
-/// its number on stderr, to find it: the frames repeat from run to run.
-int profiledFrame() {
-  const char* v = std::getenv("BJ_PROFILE_FRAME");
-  return v ? std::atoi(v) : -1;
-}
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
 }
 
 void BM_MatchFrame(benchmark::State& state) {
@@ -81,6 +53,9 @@ void BM_MatchFrame(benchmark::State& state) {
   step.reserve(1000);
   game.reserve(1000);
   int flying = 0;
+  // BJ_PROFILE_FRAME=N counts only measured frame N under callgrind, to take one worst frame
+  // apart; BJ_FRAME_LOG=1 prints every frame's CPU time with its number on stderr, to find it
+  // (the frames repeat from run to run).
   const int onlyFrame = profiledFrame();
   const bool logFrames = std::getenv("BJ_FRAME_LOG") != nullptr;
   // Under valgrind --tool=callgrind --collect-atstart=no only the measured frames are counted.

@@ -5,13 +5,8 @@
 
 #include <chrono>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#endif
-
 #include "MatchFixture.h"
+#include "support/FrameTiming.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 

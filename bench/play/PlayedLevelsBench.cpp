@@ -13,29 +13,16 @@
 // Run from an optimised build: build/release/bench/play_bench
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_TOGGLE_COLLECT
-#endif
-
 #include "RunningMatch.h"
 #include "SimMatch.h"
+#include "support/FrameTiming.h"
 
 namespace {
-
-double threadCpuMicros() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
 
 struct FrameTimes {
   std::vector<double> play, match;
@@ -50,12 +37,6 @@ struct FrameTimes {
     if (us > worstPlay) worstPlay = us, worstPlayFrame = frame;
   }
 };
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-  return v[v.size() / 2];
-}
 
 int over(const std::vector<double>& v, double limit) {
   return static_cast<int>(std::count_if(v.begin(), v.end(), [&](double us) { return us > limit; }));
@@ -73,15 +54,14 @@ void BM_PlayedLevel(benchmark::State& state) {
     options.seed = level * 1000;
     // State seen by the bot before frame n, and the CPU clock when it let frame n run.
     double frameStart = -1.0;
-    const char* only = std::getenv("BJ_PROFILE_FRAME");
-    const int profiled = only ? std::atoi(only) : -2;
+    const int profiled = bench::profiledFrame();
     const bool logFrames = std::getenv("BJ_FRAME_LOG") != nullptr;
     bool matchBefore = false, playBefore = false;
     options.beforeBot = [&](int frame) {
-      const double now = threadCpuMicros();
+      const double now = bench::threadCpuMicros();
       const bool matchNow = runningHud() != nullptr;
       const bool playNow = matchInPlay();
-      if (frame == profiled + 1) CALLGRIND_TOGGLE_COLLECT;
+      if (profiled >= 0 && frame == profiled + 1) CALLGRIND_TOGGLE_COLLECT;
       if (frameStart >= 0.0 && matchBefore && matchNow) {
         const bool play = playBefore && playNow;
         times.add(frame - 1, now - frameStart, play);
@@ -93,8 +73,8 @@ void BM_PlayedLevel(benchmark::State& state) {
       playBefore = playNow;
     };
     options.afterBot = [&](int frame) {
-      if (frame == profiled) CALLGRIND_TOGGLE_COLLECT;
-      frameStart = threadCpuMicros();
+      if (profiled >= 0 && frame == profiled) CALLGRIND_TOGGLE_COLLECT;
+      frameStart = bench::threadCpuMicros();
     };
     outcome = playSimMatch(options);
   }
@@ -102,7 +82,7 @@ void BM_PlayedLevel(benchmark::State& state) {
   state.counters["shots"] = outcome.shots;
   state.counters["match_frames"] = static_cast<double>(times.match.size());
   state.counters["play_frames"] = static_cast<double>(times.play.size());
-  state.counters["play_cpu_median_us"] = median(times.play);
+  state.counters["play_cpu_median_us"] = bench::median(times.play);
   state.counters["play_cpu_worst_us"] = times.worstPlay;
   state.counters["play_worst_frame"] = times.worstPlayFrame;
   state.counters["play_frames_over_1ms"] = over(times.play, 1000.0);

@@ -373,4 +373,18 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& toWorld, uin
   }
 }
 
+const Node* findVisibleByTag(const Node* root, int tag) {
+  for (const Node* child : root->getChildren()) {
+    if (!child->isVisible()) continue;
+    if (child->getTag() == tag) return child;
+    if (const Node* found = findVisibleByTag(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+Vec2 worldCentre(const Node* node) {
+  const Size& size = node->getContentSize();
+  return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
 }  // namespace engine

@@ -188,4 +188,10 @@ class Node : public Ref {
   bool running_ = false;
 };
 
+/// The first node tagged `tag` below `root` whose every ancestor up to `root` is visible, depth
+/// first in drawing order of the lists (what a finger can find on the screen), or nullptr.
+const Node* findVisibleByTag(const Node* root, int tag);
+/// The centre of the node's box in world coordinates: where a finger touching it lands.
+Vec2 worldCentre(const Node* node);
+
 }  // namespace engine

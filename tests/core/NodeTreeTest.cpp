@@ -76,6 +76,31 @@ TEST_F(NodeTreeTest, TransformAppliesAnchorScaleClockwiseRotationThenPosition) {
   EXPECT_NEAR(box.maxY(), 400.f, 1e-3f);
 }
 
+TEST_F(NodeTreeTest, ATaggedNodeIsFoundOnlyWhereEveryAncestorIsVisible) {
+  auto add = [](Node* parent, int tag, bool visible) {
+    Node* n = Node::create();
+    n->setTag(tag);
+    n->setVisible(visible);
+    parent->addChild(n);
+    return n;
+  };
+  Node* hidden = add(scene, 1, false);
+  add(hidden, 7, true);  // visible itself, but under a hidden parent
+  Node* shown = add(scene, 2, true);
+  Node* deep = add(add(shown, 3, true), 7, true);
+  add(scene, 7, true);  // later in the list than the deep one
+  EXPECT_EQ(findVisibleByTag(scene, 7), deep);
+  EXPECT_EQ(findVisibleByTag(scene, 1), nullptr);
+  EXPECT_EQ(findVisibleByTag(scene, 99), nullptr);
+
+  // The centre of the box, through the node's scale and its parents' placement.
+  deep->setContentSize(Size(40, 20));
+  deep->setAnchorPoint(Vec2(0, 0));
+  deep->setScale(2.f);
+  shown->setPosition(100, 50);
+  expectNear(worldCentre(deep), Vec2(140, 70));
+}
+
 TEST_F(NodeTreeTest, ChildPositionsAreRelativeToTheParentsBottomLeftCorner) {
   Sprite* parent = Sprite::create();  // anchor (0.5, 0.5)
   parent->setContentSize(Size(40, 20));

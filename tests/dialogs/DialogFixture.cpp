@@ -82,10 +82,7 @@ void DialogTest::tap(engine::Vec2 p) {
   ticks(1);
 }
 
-engine::Vec2 DialogTest::centreOf(const engine::Node* n) {
-  const engine::Size s = n->getContentSize();
-  return n->convertToWorldSpace(engine::Vec2(s.width / 2.f, s.height / 2.f));
-}
+engine::Vec2 DialogTest::centreOf(const engine::Node* n) { return engine::worldCentre(n); }
 
 void DialogTest::tapWidget(engine::Widget* w) {
   ASSERT_NE(w, nullptr);

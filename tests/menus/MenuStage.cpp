@@ -150,10 +150,7 @@ ScrollLevelLayer* MenuStage::levelMap() const {
                 : nullptr;
 }
 
-engine::Vec2 MenuStage::centreOf(const engine::Node* node) {
-  const engine::Size& s = node->getContentSize();
-  return node->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
-}
+engine::Vec2 MenuStage::centreOf(const engine::Node* node) { return engine::worldCentre(node); }
 
 int MenuStage::countLogged(const std::string& part) const {
   int n = 0;

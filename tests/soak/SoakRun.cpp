@@ -42,23 +42,9 @@ constexpr int kMapPause = 60;
 // Most frames from the menu button to the map.
 constexpr int kMapLimit = 1200;
 
-engine::Node* findVisibleTagged(engine::Node* root, int tag) {
-  for (engine::Node* child : root->getChildren()) {
-    if (!child->isVisible()) continue;
-    if (child->getTag() == tag) return child;
-    if (engine::Node* found = findVisibleTagged(child, tag)) return found;
-  }
-  return nullptr;
-}
-
-engine::Vec2 worldCentre(const engine::Node* node) {
-  const engine::Size& size = node->getContentSize();
-  return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-}
-
 bool mapOnStage() {
   engine::Scene* scene = engine::Director::instance().getRunningScene();
-  return scene && !runningHud() && findVisibleTagged(scene, ScrollLevelLayer::kTag);
+  return scene && !runningHud() && engine::findVisibleByTag(scene, ScrollLevelLayer::kTag);
 }
 
 // The frame hook of the run: a small machine that walks map -> match -> result -> map.
@@ -125,12 +111,13 @@ class SoakDriver {
     if (frame - phaseStart_ < kResultPause) return true;
     GameBubbleLayer* hud = runningHud();
     engine::Node* dialog = hud ? hud->getChildByTag(GameBubbleLayer::kResultDialogTag) : nullptr;
-    engine::Node* menu = dialog ? findVisibleTagged(dialog, ResultGameLayer::kMenuTag) : nullptr;
+    const engine::Node* menu =
+        dialog ? engine::findVisibleByTag(dialog, ResultGameLayer::kMenuTag) : nullptr;
     if (!menu) {
       matches_.back().misses = engine::contentMisses();
       return false;
     }
-    tap(worldCentre(menu));
+    tap(engine::worldCentre(menu));
     phase_ = Phase::ToMap;
     phaseStart_ = frame;
     mapSince_ = -1;

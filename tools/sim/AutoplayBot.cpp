@@ -37,19 +37,6 @@ bool resultShown(GameBubbleLayer* hud) {
          (scene && scene->getChildByTag(GameBubbleLayer::kResultDialogTag));
 }
 
-engine::Node* findTagged(engine::Node* root, int tag) {
-  for (engine::Node* child : root->getChildren()) {
-    if (!child->isVisible()) continue;
-    if (child->getTag() == tag) return child;
-    if (engine::Node* found = findTagged(child, tag)) return found;
-  }
-  return nullptr;
-}
-
-engine::Vec2 worldCentre(const engine::Node* node) {
-  const engine::Size& size = node->getContentSize();
-  return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-}
 
 int heldBooster(const GameBubbleLayer& hud) {
   const int counts[3] = {hud.skillCount1, hud.skillCount2, hud.skillCount3};
@@ -61,9 +48,9 @@ int heldBooster(const GameBubbleLayer& hud) {
 
 // The "not now" button of a rating prompt on the HUD, or nullptr. A finished level from the
 // rating level on shows the prompt before the result, and it waits for an answer.
-engine::Node* ratePromptClose(GameBubbleLayer* hud) {
+const engine::Node* ratePromptClose(GameBubbleLayer* hud) {
   auto* prompt = dynamic_cast<RateLayer*>(hud->getChildByTag(GameBubbleLayer::kOfferDialogTag));
-  return prompt ? findTagged(prompt, RateLayer::kCloseTag) : nullptr;
+  return prompt ? engine::findVisibleByTag(prompt, RateLayer::kCloseTag) : nullptr;
 }
 
 bool boosterArmed(const GameBubbleLayer& hud) {
@@ -105,8 +92,8 @@ bool AutoplayBot::beforeFrame(int frame) {
     pilotMenus();
     return true;
   }
-  if (engine::Node* close = ratePromptClose(hud)) {
-    tap(worldCentre(close));
+  if (const engine::Node* close = ratePromptClose(hud)) {
+    tap(engine::worldCentre(close));
     wait_ = kMenuPause;
     return true;
   }
@@ -129,8 +116,9 @@ void AutoplayBot::pilotMenus() {
   engine::Scene* scene = d.getRunningScene();
   if (!scene) return;
   const engine::Size win = d.getWinSize();
-  if (engine::Node* item = findTagged(scene, SeleclLevelSprite::kItemTagBase + level_)) {
-    engine::Vec2 at = worldCentre(item);
+  const int itemTag = SeleclLevelSprite::kItemTagBase + level_;
+  if (const engine::Node* item = engine::findVisibleByTag(scene, itemTag)) {
+    engine::Vec2 at = engine::worldCentre(item);
     // Rows near the screen's edges may sit under the top bar: tap only well inside.
     if (at.y > win.height * 0.15f && at.y < win.height * 0.8f) {
       tap(at);
@@ -145,8 +133,8 @@ void AutoplayBot::pilotMenus() {
     d.queueTouchBegan(0, dragAt_);
     return;
   }
-  if (engine::Node* play = findTagged(scene, Welcome::kPlayTag)) {
-    tap(worldCentre(play));
+  if (const engine::Node* play = engine::findVisibleByTag(scene, Welcome::kPlayTag)) {
+    tap(engine::worldCentre(play));
     wait_ = kMenuPause;
     return;
   }
@@ -172,8 +160,7 @@ bool AutoplayBot::act() {
   if (auto* guide = dynamic_cast<LeadUi*>(hud->getChildByTag(GameBubbleLayer::kGuideTag))) {
     engine::Widget* skip = guide->getSkipPicture();
     if (skip && skip->isVisible() && !guide->isFinished()) {
-      const engine::Size& size = skip->getContentSize();
-      tap(skip->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f)));
+      tap(engine::worldCentre(skip));
       return true;
     }
   }
@@ -198,8 +185,7 @@ bool AutoplayBot::act() {
     if (pic) {
       armed_ = true;
       ++outcome_.boostersUsed;
-      const engine::Size& size = pic->getContentSize();
-      tap(pic->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f)));
+      tap(engine::worldCentre(pic));
       return true;
     }
   }

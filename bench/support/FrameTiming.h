@@ -1,0 +1,38 @@
+#pragma once
+// What the frame benchmarks share: the thread's CPU clock, the median of a series, and
+// callgrind's collection switch (a no-op without valgrind's header).
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
+namespace bench {
+
+/// CPU time of this thread: unlike the wall clock it stops while the shared machine runs
+/// another process, so a worst frame is the frame's own and not a time slice lost.
+inline double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+/// BJ_PROFILE_FRAME=N: the one frame (from 0) that callgrind is to count, or -1 for all of them.
+inline int profiledFrame() {
+  const char* v = std::getenv("BJ_PROFILE_FRAME");
+  return v ? std::atoi(v) : -1;
+}
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace bench
