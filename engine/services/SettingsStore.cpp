@@ -280,6 +280,12 @@ void SettingsStore::close() {
   path_.clear();
 }
 
+void SettingsStore::forgetFileAfterFork() {
+  // Closing would checkpoint the journal and release locks this process never took.
+  impl_->db = nullptr;
+  path_.clear();
+}
+
 bool SettingsStore::flush() {
   if (!impl_->db || impl_->staged.empty()) return true;
   std::string error;

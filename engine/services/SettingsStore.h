@@ -37,6 +37,11 @@ class SettingsStore {
   /// Commits the staged writes. Returns false (and logs) when the commit failed.
   bool flush();
 
+  /// For a process forked from the one that opened the store: lets go of the inherited
+  /// connection without touching the file (it belongs to the parent, whose locks the child does
+  /// not hold). Values stay readable and writable in memory; nothing is written any more.
+  void forgetFileAfterFork();
+
  private:
   SettingsStore();
   ~SettingsStore();

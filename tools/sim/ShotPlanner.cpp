@@ -213,3 +213,50 @@ PlannedShot ShotPlanner::best(const GameBubble& shot) const {
   }
   return best;
 }
+
+std::vector<PlannedShot> ShotPlanner::ranked(const GameBubble& shot, size_t count) const {
+  const float span = float(M_PI) - 2.f * kMinAngle;
+  struct Run {
+    PlannedShot plan;
+    int first = 0, last = 0;
+  };
+  std::vector<Run> runs;
+  for (int i = 0; i <= kAngleSteps; ++i) {
+    const float angle = kMinAngle + span * float(i) / float(kAngleSteps);
+    int row = -1, col = -1;
+    if (!landingCell(angle, row, col)) row = col = -1;
+    if (!runs.empty() && runs.back().plan.row == row && runs.back().plan.col == col) {
+      runs.back().last = i;
+      continue;
+    }
+    Run run;
+    if (row >= 0) run.plan = evaluate(shot, row, col);
+    run.plan.row = row;
+    run.plan.col = col;
+    run.first = run.last = i;
+    runs.push_back(run);
+  }
+  // One aim per cell, from the widest run of aims that reach it: the physics of a real flight
+  // strays a little from the predicted path, and a narrow run may end elsewhere.
+  std::vector<Run> cells;
+  for (const Run& run : runs) {
+    if (!run.plan.valid) continue;
+    auto same = std::find_if(cells.begin(), cells.end(), [&](const Run& c) {
+      return c.plan.row == run.plan.row && c.plan.col == run.plan.col;
+    });
+    if (same == cells.end()) {
+      cells.push_back(run);
+    } else if (run.last - run.first > same->last - same->first) {
+      *same = run;
+    }
+  }
+  std::vector<PlannedShot> out;
+  for (Run& c : cells) {
+    c.plan.angle = kMinAngle + span * 0.5f * float(c.first + c.last) / float(kAngleSteps);
+    out.push_back(c.plan);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const PlannedShot& a, const PlannedShot& b) { return a.value > b.value; });
+  if (out.size() > count) out.resize(count);
+  return out;
+}

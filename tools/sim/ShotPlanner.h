@@ -33,6 +33,9 @@ class ShotPlanner {
 
   /// The best aim for `shot` (a launcher bubble); invalid when no aim reaches the field.
   PlannedShot best(const GameBubble& shot) const;
+  /// Up to `count` aims at different cells, best first; each aim is the middle one of the run
+  /// of aims that reach its cell, the one least likely to land elsewhere.
+  std::vector<PlannedShot> ranked(const GameBubble& shot, size_t count) const;
   /// Where a shot fired at `angle` first meets the field, in playfield coordinates; false when
   /// it meets nothing.
   bool contactPoint(float angle, engine::Vec2& at) const;

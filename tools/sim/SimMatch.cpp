@@ -28,7 +28,7 @@ DesktopOptions headlessBotOptions(const std::vector<std::string>& contentDirs, l
 MatchOutcome playSimMatch(const SimMatchOptions& sim) {
   const DesktopOptions o = headlessBotOptions(sim.contentDirs, sim.seed);
 
-  AutoplayBot bot(sim.level, sim.frameLimit);
+  AutoplayBot bot(sim.level, sim.frameLimit, sim.model);
   {
     DesktopSession session(o);
     DesktopActivity activity(o.activity, DesktopActivity::quitProgram);

@@ -14,6 +14,7 @@ struct SimMatchOptions {
   int level = 1;
   long seed = 1;
   int frameLimit = AutoplayBot::kDefaultFrameLimit;
+  PlayerModel model = PlayerModel::Casual;
   /// Recording of the match's inputs as a scenario (replayable with --replay); "" = none.
   std::string recordPath;
   /// Ends the run as soon as the goal is reached (the finale and its score are not played).

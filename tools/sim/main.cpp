@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,7 +20,7 @@ namespace {
 const char* kUsage =
     "usage: bubblejar-sim [--level N | --levels A-B] [--games K] [--seed S] [--content DIR]\n"
     "                     [--frame-limit F] [--record-dir DIR] [--json | --per-game]\n"
-    "                     [--jobs J] [--stop-at-goal]\n"
+    "                     [--jobs J] [--stop-at-goal] [--model casual|expert]\n"
     "  --level N        play level N (default 1)\n"
     "  --levels A-B     play levels A to B\n"
     "  --games K        matches per level (default 10)\n"
@@ -31,7 +32,9 @@ const char* kUsage =
     "  --per-game       one JSON line per match instead (level, seed and outcome)\n"
     "  --jobs J         play the matches in J worker processes (default 1)\n"
     "  --stop-at-goal   end a match when its goal is reached (no finale: shots left are\n"
-    "                   counted, stars and score are not final)\n";
+    "                   counted, stars and score are not final)\n"
+    "  --model M        the player: casual (greedy, the default) or expert (tries its best\n"
+    "                   moves in forked copies of the match and plays the best)\n";
 
 bool number(const char* text, long& value) {
   char* end = nullptr;
@@ -42,6 +45,7 @@ bool number(const char* text, long& value) {
 struct Plan {
   long first = 1, last = 1, games = 10, seed = 1, frameLimit = AutoplayBot::kDefaultFrameLimit;
   bool stopAtGoal = false;
+  PlayerModel model = PlayerModel::Casual;
   std::string content = BJ_DEFAULT_CONTENT_DIR, recordDir;
   long matches() const { return (last - first + 1) * games; }
 };
@@ -50,18 +54,22 @@ struct Plan {
 struct GameResult {
   long level = 0, seed = 0;
   int ended = 0, won = 0, stars = 0, score = 0, shotsLeft = 0, frames = 0, shots = 0;
+  int shotsToGoal = 0, collapse = 0, trap = 0;
+  double bestShare = 0;
 };
 
 std::string toLine(const GameResult& r) {
-  char line[200];
-  std::snprintf(line, sizeof line, "%ld %ld %d %d %d %d %d %d %d\n", r.level, r.seed, r.ended,
-                r.won, r.stars, r.score, r.shotsLeft, r.frames, r.shots);
+  char line[256];
+  std::snprintf(line, sizeof line, "%ld %ld %d %d %d %d %d %d %d %d %d %d %.4f\n", r.level,
+                r.seed, r.ended, r.won, r.stars, r.score, r.shotsLeft, r.frames, r.shots,
+                r.shotsToGoal, r.collapse, r.trap, r.bestShare);
   return line;
 }
 
 bool fromLine(const std::string& line, GameResult& r) {
-  return std::sscanf(line.c_str(), "%ld %ld %d %d %d %d %d %d %d", &r.level, &r.seed, &r.ended,
-                     &r.won, &r.stars, &r.score, &r.shotsLeft, &r.frames, &r.shots) == 9;
+  return std::sscanf(line.c_str(), "%ld %ld %d %d %d %d %d %d %d %d %d %d %lf", &r.level,
+                     &r.seed, &r.ended, &r.won, &r.stars, &r.score, &r.shotsLeft, &r.frames,
+                     &r.shots, &r.shotsToGoal, &r.collapse, &r.trap, &r.bestShare) == 13;
 }
 
 // Match `index` of the plan: levels in order, `games` seeds each.
@@ -72,6 +80,7 @@ GameResult playOne(const Plan& plan, long index) {
   sim.seed = plan.seed + index % plan.games;
   sim.frameLimit = int(plan.frameLimit);
   sim.stopAtGoal = plan.stopAtGoal;
+  sim.model = plan.model;
   if (!plan.recordDir.empty()) {
     sim.recordPath = plan.recordDir + "/level" + std::to_string(sim.level) + "-seed" +
                      std::to_string(sim.seed) + ".json";
@@ -87,6 +96,10 @@ GameResult playOne(const Plan& plan, long index) {
   r.shotsLeft = m.shotsLeft;
   r.frames = m.frames;
   r.shots = m.shots;
+  r.shotsToGoal = m.shotsToGoal;
+  r.collapse = m.earlyCollapse ? 1 : 0;
+  r.trap = m.goalColourTrap ? 1 : 0;
+  r.bestShare = m.bestShotShare;
   return r;
 }
 
@@ -172,9 +185,20 @@ std::vector<GameResult> playInWorkers(const Plan& plan, int jobs) {
 
 struct LevelSummary {
   long level = 0;
-  int games = 0, wins = 0, ended = 0, threeStars = 0;
+  int games = 0, wins = 0, ended = 0, threeStars = 0, collapses = 0, traps = 0;
   double stars = 0, score = 0, shotsLeft = 0, frames = 0;
+  std::vector<double> bestShares, shotsToGoal;
 };
+
+// The value below which a share `q` of the sorted `v` lies, interpolated between neighbours.
+double quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double at = q * double(v.size() - 1);
+  const size_t i = size_t(at);
+  const double frac = at - double(i);
+  return i + 1 < v.size() ? v[i] * (1 - frac) + v[i + 1] * frac : v[i];
+}
 
 void printSummaries(const Plan& plan, const std::vector<GameResult>& results, bool json) {
   if (!json) {
@@ -194,15 +218,21 @@ void printSummaries(const Plan& plan, const std::vector<GameResult>& results, bo
       s.score += m.score;
       s.shotsLeft += m.shotsLeft;
       s.frames += m.frames;
+      s.collapses += m.collapse;
+      s.traps += m.trap;
+      s.bestShares.push_back(m.bestShare);
+      if (m.won) s.shotsToGoal.push_back(m.shotsToGoal);
     }
     if (s.games == 0) continue;
     const double n = s.games;
     if (json) {
       std::printf("{\"level\":%ld,\"games\":%d,\"ended\":%d,\"winRate\":%.3f,\"meanStars\":%.2f,"
                   "\"threeStars\":%d,\"meanScore\":%.1f,\"meanShotsLeft\":%.2f,"
-                  "\"meanFrames\":%.1f}\n",
+                  "\"meanFrames\":%.1f,\"medianBestShotShare\":%.3f,\"earlyCollapses\":%d,"
+                  "\"goalColourTraps\":%d,\"shotsToGoalIqr\":%.1f}\n",
                   s.level, s.games, s.ended, s.wins / n, s.stars / n, s.threeStars, s.score / n,
-                  s.shotsLeft / n, s.frames / n);
+                  s.shotsLeft / n, s.frames / n, quantile(s.bestShares, 0.5), s.collapses,
+                  s.traps, quantile(s.shotsToGoal, 0.75) - quantile(s.shotsToGoal, 0.25));
     } else {
       std::printf("%5ld %6d %6d %7.0f%% %10.2f %8d %11.1f %11.2f %10.1f\n", s.level, s.games,
                   s.ended, 100.0 * s.wins / n, s.stars / n, s.threeStars, s.score / n,
@@ -249,6 +279,10 @@ int main(int argc, char** argv) {
       ok = number(v, plan.frameLimit) && plan.frameLimit > 0;
     } else if (arg == "--jobs") {
       ok = number(v, jobs) && jobs > 0 && jobs <= 64;
+    } else if (arg == "--model") {
+      const std::string m = v;
+      ok = m == "casual" || m == "expert";
+      plan.model = m == "expert" ? PlayerModel::Expert : PlayerModel::Casual;
     } else if (arg == "--content") {
       plan.content = v;
     } else if (arg == "--record-dir") {
@@ -273,9 +307,12 @@ int main(int argc, char** argv) {
   if (perGame) {
     for (const GameResult& r : results) {
       std::printf("{\"level\":%ld,\"seed\":%ld,\"ended\":%s,\"won\":%s,\"stars\":%d,"
-                  "\"score\":%d,\"shotsLeft\":%d,\"frames\":%d,\"shots\":%d}\n",
+                  "\"score\":%d,\"shotsLeft\":%d,\"frames\":%d,\"shots\":%d,"
+                  "\"shotsToGoal\":%d,\"bestShotShare\":%.4f,\"earlyCollapse\":%s,"
+                  "\"goalColourTrap\":%s}\n",
                   r.level, r.seed, r.ended ? "true" : "false", r.won ? "true" : "false", r.stars,
-                  r.score, r.shotsLeft, r.frames, r.shots);
+                  r.score, r.shotsLeft, r.frames, r.shots, r.shotsToGoal, r.bestShare,
+                  r.collapse ? "true" : "false", r.trap ? "true" : "false");
     }
   } else {
     printSummaries(plan, results, json);
