@@ -61,7 +61,9 @@ class ContentOverlay {
   std::string dir_;
 };
 
-void applyStore(const Scenario& s) {
+}  // namespace
+
+void applyScenarioStore(const Scenario& s) {
   engine::SettingsStore& store = engine::SettingsStore::instance();
   for (const ScenarioStoreValue& v : s.store) {
     switch (v.kind) {
@@ -78,6 +80,8 @@ void applyStore(const Scenario& s) {
   }
   store.flush();
 }
+
+namespace {
 
 bool loadScript(const DesktopOptions& o, Scenario& s) {
   std::string error;
@@ -153,7 +157,7 @@ int runScripted(DesktopOptions o) {
     if (frame == 0) {
       // Over the profile as the start-up left it (first-run seeding included), before any
       // screen has read it.
-      if (scripted) applyStore(s);
+      if (scripted) applyScenarioStore(s);
       if (s.level > 0) UserData::sharedUserData()->setCurrentLevel(s.level);
     }
     recorder.setFrame(frame);

@@ -34,7 +34,8 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
     DesktopActivity activity(o.activity, DesktopActivity::quitProgram);
     activity.install(engine::NativeRegistry::instance());
     InputRecorder recorder;
-    if (!sim.recordPath.empty()) recorder.start();
+    const bool recording = !sim.recordPath.empty() || sim.recording;
+    if (recording) recorder.start();
     int ran = 0;
     AppDelegate game;
     session.run(
@@ -45,6 +46,7 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
             engine::SettingsStore::instance().setBoolForKey("HAVE_RATE", true);
             UserData::sharedUserData()->SetValueByKey("UNLOCK_LEVEL", std::to_string(sim.level));
           }
+          if (sim.tracer) sim.tracer->observe(frame);
           recorder.setFrame(frame);
           if (sim.beforeBot) sim.beforeBot(frame);
           const bool goOn = bot.beforeFrame(frame) && !(sim.stopAtGoal && bot.outcome().won);
@@ -53,7 +55,7 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
         },
         [&](int frames) { ran = frames; });
     recorder.stop();
-    if (!sim.recordPath.empty()) {
+    if (recording) {
       Scenario s;
       s.hasSeed = true;
       s.seed = sim.seed;
@@ -75,8 +77,11 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
       end.type = ScenarioEventType::End;
       end.frame = ran;
       s.events.push_back(end);
-      std::ofstream(sim.recordPath, std::ios::binary | std::ios::trunc) << writeScenario(s)
-                                                                        << '\n';
+      if (!sim.recordPath.empty()) {
+        std::ofstream(sim.recordPath, std::ios::binary | std::ios::trunc) << writeScenario(s)
+                                                                          << '\n';
+      }
+      if (sim.recording) *sim.recording = s;
     }
   }
   return bot.outcome();

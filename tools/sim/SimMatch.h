@@ -8,6 +8,7 @@
 
 #include "AutoplayBot.h"
 #include "DesktopOptions.h"
+#include "Proof.h"
 
 struct SimMatchOptions {
   std::vector<std::string> contentDirs;
@@ -17,6 +18,9 @@ struct SimMatchOptions {
   PlayerModel model = PlayerModel::Casual;
   /// Recording of the match's inputs as a scenario (replayable with --replay); "" = none.
   std::string recordPath;
+  /// When set, receives the recording as a scenario, and the trace of the match (Proof.h).
+  Scenario* recording = nullptr;
+  MatchTracer* tracer = nullptr;
   /// Ends the run as soon as the goal is reached (the finale and its score are not played).
   bool stopAtGoal = false;
   /// Called before and after the bot looks at the match ahead of each frame, so that a caller

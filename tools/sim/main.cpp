@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ const char* kUsage =
     "usage: bubblejar-sim [--level N | --levels A-B] [--games K] [--seed S] [--content DIR]\n"
     "                     [--frame-limit F] [--record-dir DIR] [--json | --per-game]\n"
     "                     [--jobs J] [--stop-at-goal] [--model casual|expert]\n"
+    "                     [--proof-dir DIR]\n"
     "  --level N        play level N (default 1)\n"
     "  --levels A-B     play levels A to B\n"
     "  --games K        matches per level (default 10)\n"
@@ -34,7 +36,11 @@ const char* kUsage =
     "  --stop-at-goal   end a match when its goal is reached (no finale: shots left are\n"
     "                   counted, stars and score are not final)\n"
     "  --model M        the player: casual (greedy, the default) or expert (tries its best\n"
-    "                   moves in forked copies of the match and plays the best)\n";
+    "                   moves in forked copies of the match and plays the best)\n"
+    "  --proof-dir DIR  for each level, play the expert from seed S on, up to K games, until a\n"
+    "                   match wins with three stars; write it as DIR/level_N.json (a level's\n"
+    "                   proof, replayed by the proofs test). Exit status 1 when a level has\n"
+    "                   none\n";
 
 bool number(const char* text, long& value) {
   char* end = nullptr;
@@ -46,7 +52,7 @@ struct Plan {
   long first = 1, last = 1, games = 10, seed = 1, frameLimit = AutoplayBot::kDefaultFrameLimit;
   bool stopAtGoal = false;
   PlayerModel model = PlayerModel::Casual;
-  std::string content = BJ_DEFAULT_CONTENT_DIR, recordDir;
+  std::string content = BJ_DEFAULT_CONTENT_DIR, recordDir, proofDir;
   long matches() const { return (last - first + 1) * games; }
 };
 
@@ -241,6 +247,70 @@ void printSummaries(const Plan& plan, const std::vector<GameResult>& results, bo
   }
 }
 
+// The expert plays `level` from the plan's seed on until it wins with three stars; the match is
+// written as the level's proof. False when no game of the plan's count did.
+bool findProof(const Plan& plan, long level) {
+  for (long g = 0; g < plan.games; ++g) {
+    Proof proof;
+    MatchTracer tracer;
+    SimMatchOptions sim;
+    sim.contentDirs = {plan.content};
+    sim.level = int(level);
+    sim.seed = plan.seed + g;
+    sim.frameLimit = int(plan.frameLimit);
+    sim.model = PlayerModel::Expert;
+    sim.recording = &proof.scenario;
+    sim.tracer = &tracer;
+    const MatchOutcome m = playSimMatch(sim);
+    if (!m.ended || !m.won || m.stars < 3) continue;
+    proof.level = int(level);
+    proof.seed = sim.seed;
+    proof.result = ProofResult{m.won, m.stars, m.score};
+    proof.trace = tracer.points();
+    const std::string path = plan.proofDir + "/level_" + std::to_string(level) + ".json";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << writeProof(proof);
+    if (!out) {
+      std::fprintf(stderr, "bubblejar-sim: cannot write \"%s\"\n", path.c_str());
+      return false;
+    }
+    std::printf("level %ld: proof from seed %ld, score %d, %d shots left\n", level, sim.seed,
+                m.score, m.shotsLeft);
+    std::fflush(stdout);
+    return true;
+  }
+  std::printf("level %ld: no three-star win in %ld games\n", level, plan.games);
+  std::fflush(stdout);
+  return false;
+}
+
+// Levels are dealt to `jobs` worker processes (level first + k, first + k + jobs, ...).
+int findProofs(const Plan& plan, int jobs) {
+  std::vector<pid_t> pids;
+  for (int k = 0; k < jobs; ++k) {
+    std::fflush(nullptr);
+    const pid_t pid = jobs > 1 ? fork() : 0;
+    if (pid < 0) break;
+    if (pid > 0) {
+      pids.push_back(pid);
+      continue;
+    }
+    bool all = true;
+    for (long level = plan.first + k; level <= plan.last; level += jobs) {
+      all = findProof(plan, level) && all;
+    }
+    if (jobs == 1) return all ? 0 : 1;
+    _exit(all ? 0 : 1);
+  }
+  int status = 0;
+  for (pid_t pid : pids) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) status = 1;
+  }
+  return pids.size() == size_t(jobs) ? status : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -287,6 +357,8 @@ int main(int argc, char** argv) {
       plan.content = v;
     } else if (arg == "--record-dir") {
       plan.recordDir = v;
+    } else if (arg == "--proof-dir") {
+      plan.proofDir = v;
     } else {
       ok = false;
     }
@@ -298,6 +370,7 @@ int main(int argc, char** argv) {
     ++i;
   }
 
+  if (!plan.proofDir.empty()) return findProofs(plan, int(jobs));
   std::vector<GameResult> results;
   if (jobs > 1) {
     results = playInWorkers(plan, int(jobs));
