@@ -101,16 +101,49 @@ def held_from_top(cells):
 
 # ---- the parts of a design ------------------------------------------------------------------
 
-def colour_field(cells, palette, cluster, seq):
-    """Colours in clumps: a cell copies an upper or left neighbour with chance `cluster`."""
+def colour_field(cells, palette, cluster, seq, preset=None):
+    """Colours in clumps: a cell copies an upper or left neighbour with chance `cluster`. Cells
+    in `preset` keep the colour given there (and pass it on to the cells below them)."""
     colour = {}
     for cell in sorted(cells):
         r, c = cell
+        if preset and cell in preset:
+            colour[cell] = preset[cell]
+            continue
         before = [n for n in neighbours(r, c) if n in colour and (n[0] < r or n[1] < c)]
         if before and seq.chance(cluster):
             colour[cell] = colour[seq.pick(before)]
         else:
             colour[cell] = seq.pick(palette)
+    return colour
+
+
+def anchored_goal(design, cells):
+    """For a pop goal with `goal_anchor` n: n cells of the top row, spread over its width, take
+    the goal's colour. The top row hangs from the ceiling, so those bubbles leave the field only
+    by being popped, which counts: the goal's colour cannot be dropped away before the goal."""
+    n = design.get("goal_anchor", 0)
+    if not n or design["goal"][0] != "pop":
+        return {}
+    top = sorted(c for r, c in cells if r == 0)
+    picks = [top[int((i + 0.5) * len(top) / n)] for i in range(n)]
+    return {(0, c): design["goal"][1] for c in picks}
+
+
+def layout_field(design):
+    """A field drawn by hand: `layout` holds one text a row, a colour letter or "." a cell."""
+    colour = {}
+    for r, text in enumerate(design["layout"]):
+        letters = text.split()
+        if len(letters) != row_width(r):
+            raise ValueError("level %d: layout row %d has %d cells, not %d" % (
+                design["number"], r, len(letters), row_width(r)))
+        for c, letter in enumerate(letters):
+            if letter != ".":
+                colour[(r, c)] = letter
+    held = held_from_top(set(colour))
+    if len(held) != len(colour):
+        raise ValueError("level %d: layout cells hang from nothing" % design["number"])
     return colour
 
 
@@ -236,7 +269,8 @@ def build_level(design):
     """The level file's object for one design (see levels.py for the parameters)."""
     seq = Sequence(design.get("seed", design["number"]))
     rows = design["rows"]
-    cells = shape_cells(design.get("shape", "full"), rows, seq)
+    drawn = layout_field(design) if "layout" in design else None
+    cells = set(drawn) if drawn else shape_cells(design.get("shape", "full"), rows, seq)
     palette = design["colours"]
     taken = set()
     gems = place_gems(design, cells, taken, seq)
@@ -248,7 +282,8 @@ def build_level(design):
     field_palette = list(palette)
     if design["goal"][0] == "pop":
         field_palette += [design["goal"][1]] * design.get("goal_bias", 0)
-    colour = colour_field(cells, field_palette, design.get("cluster", 0.55), seq)
+    colour = drawn or colour_field(cells, field_palette, design.get("cluster", 0.55), seq,
+                                   anchored_goal(design, cells))
 
     field = {}
     for cell in cells:

@@ -8,6 +8,12 @@ Parameters of a design (all but number, goal, rows, colours and shots are option
   colours   colour letters the field and the launcher use (r y b g p o)
   cluster   chance that a bubble takes a neighbour's colour (higher: bigger clumps, easier)
   goal_bias for a pop goal: extra shares of its colour on the field (1: twice as common)
+  goal_anchor for a pop goal: this many top-row cells take its colour; they can only leave the
+            field by being popped, so the colour cannot be dropped away before the goal is met
+  layout    a field drawn by hand instead: one text a row, colour letters or "." (rows and
+            shape then follow from it)
+  collapse  why the level is designed around an early collapse of the field (exempts it from
+            the luck target on collapses)
   shape     full, pillars, funnel, arch, ragged or lanes (see levelgen.shape_keeps)
   air, ltn, rock, hole, cat    how many of each special bubble
   gems      colour numbers of the gems (7: colourless)
@@ -56,8 +62,16 @@ def level(number, goal, rows, colours, shots, stars=None, **design):
 
 DESIGNS = [
     # Page 1: aiming, bouncing and swapping; then each goal type.
-    level(1, ("pop", "r", 8), 6, "ryb", 37, stars=(1000, 28800, 30900), cluster=0.7,
-          guide=GUIDE_AIM),
+    # Level 1: three red clumps hang from the ceiling at the walls and in the middle, under blue
+    # and yellow that the first shots clear away; the red at the top never falls, so every red
+    # bubble counts when it goes and the launcher keeps dealing red until the goal is met.
+    level(1, ("pop", "r", 8), 6, "ryb", 37, stars=(1000, 28800, 30900), layout=[
+        "r r y y b r b y y r r",
+        " r y y b r r b y y r",
+        "b b y b b y b b y b b",
+        " b b y y r r y y b b",
+        "y y b b y r y b b y y",
+        " y y b b y y b b y y"], guide=GUIDE_AIM),
     level(2, ("pop", "y", 10), 7, "ryb", 11, stars=(1000, 19900, 26100), cluster=0.65,
           shape="pillars", guide=GUIDE_BOUNCE),
     level(3, ("pop", "b", 12), 7, "rybg", 60, stars=(1000, 30700, 35400), cluster=0.65,
