@@ -130,6 +130,47 @@ def anchored_goal(design, cells):
     return {(0, c): design["goal"][1] for c in picks}
 
 
+def scatter_goal_clumps(design, cells, colour, blocked, seq):
+    """For a pop goal with `goal_clumps` k: its colour only in k clumps of two or three bubbles
+    (sizes alternate), no two touching, the first `goal_anchor` of them in the top row. A shot
+    then pops about one clump of the goal at a time, and the colour stays spread over the field's
+    height, where the launcher finds it; the top-row clumps hang from the ceiling and leave only
+    by being popped."""
+    k = design["goal_clumps"]
+    anchors = design.get("goal_anchor", 0)
+    key = design["goal"][1]
+    free = [cell for cell in sorted(cells) if cell not in blocked]
+    near, placed = set(), 0
+
+    def place(centre, size):
+        # Beside the centre, its own row first: a top-row clump then hangs from the ceiling.
+        around = sorted((n for n in neighbours(*centre)
+                         if n in cells and n not in blocked and n not in near),
+                        key=lambda n: (n[0] != centre[0], n))
+        clump = [centre] + around[:size - 1]
+        if centre in near or len(clump) < size:
+            return False
+        for cell in clump:
+            colour[cell] = key
+            near.add(cell)
+            near.update(neighbours(*cell))
+        return True
+
+    # The anchored clumps first, three bubbles each, side by side along the top row with one
+    # cell between them (three fill its eleven cells).
+    for i in range(min(anchors, k, 3)):
+        if (0, 1 + 4 * i) in free and place((0, 1 + 4 * i), 3):
+            placed += 1
+    for centre in seq.shuffled(free):
+        if placed == k:
+            break
+        if place(centre, 2 + placed % 2):
+            placed += 1
+    if placed < k:
+        raise ValueError("level %d: room for %d goal clumps, %d asked" % (
+            design["number"], placed, k))
+
+
 def layout_field(design):
     """A field drawn by hand: `layout` holds one text a row, a colour letter or "." a cell."""
     colour = {}
@@ -280,10 +321,15 @@ def build_level(design):
     clouds = place_clouds(design, cells, specials, gem_cells, seq)
     # A pop goal's colour may be made more common on the field than the others.
     field_palette = list(palette)
-    if design["goal"][0] == "pop":
+    clumped = design["goal"][0] == "pop" and design.get("goal_clumps")
+    if clumped:
+        field_palette.remove(design["goal"][1])
+    elif design["goal"][0] == "pop":
         field_palette += [design["goal"][1]] * design.get("goal_bias", 0)
     colour = drawn or colour_field(cells, field_palette, design.get("cluster", 0.55), seq,
-                                   anchored_goal(design, cells))
+                                   None if clumped else anchored_goal(design, cells))
+    if clumped:
+        scatter_goal_clumps(design, cells, colour, set(specials) | gem_cells, seq)
 
     field = {}
     for cell in cells:
