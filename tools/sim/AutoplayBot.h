@@ -4,14 +4,18 @@
 // queue, design coordinates). It plays until the result dialog is up.
 //
 // Two models of a player: the casual one is greedy (it takes the aim the planner rates best,
-// swaps the launcher bubbles when the next one is worth more and arms a held booster when no
-// plain shot pops anything); the expert one tries its best few moves for real in forked
+// swaps the launcher bubbles when the next one is worth more and, when no plain shot pops
+// anything, arms the held booster whose shot is worth most, then aims that booster); the expert
+// one tries its best few moves for real in forked
 // copies of the match (ExpertSearch.h) and plays the one that came out best.
 
 #include <string>
 
 #include "ExpertSearch.h"
 #include "engine/core/Types.h"
+
+class ShotPlanner;
+struct PlannedShot;
 
 enum class PlayerModel { Casual, Expert };
 
@@ -70,8 +74,9 @@ class AutoplayBot {
   bool continueMove();
   /// In a forked child: plays the move under test and reports its value once it has settled.
   void probeFrame();
-  /// Taps the first held booster's slot, once per shot; false when there is none to arm.
-  bool armBooster();
+  /// Taps the slot of the held booster whose shot is worth most, once per shot, when it pops
+  /// something and beats the `plain` shot; false when it does not.
+  bool armBooster(const ShotPlanner& planner, const PlannedShot& plain);
   /// Ends the measures of the shot last fired, with the match as it stands at `end`.
   void closeShot(const MatchStanding& end);
   /// Aims and shoots at `angle` (radians from +x).
