@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays every level with both player models of the autoplay bot and writes docs/levels.md: per
 # level the goal, the specials, the height, and for each model the win rate, stars, shots left
-# and the luck and trap measures, with the set's targets checked.
+# and the luck and trap measures, with the set's targets checked. The bots play without
+# boosters: a level's curve must not lean on a stock that the player spends across levels.
 #
 #   scripts/levels_report.sh [--games N] [--expert-games M] [--jobs J] [--frame-limit F]
 #                            [--build DIR] [--out FILE]
@@ -37,6 +38,7 @@ command="$command --frame-limit $frames"
 
 play() {  # model games raw
   "$sim" --content "$build/content" --levels "1-$levels" --games "$2" --seed 1 --model "$1" \
+    --boosters no \
     --frame-limit "$frames" --jobs "$jobs" --per-game > "$3" 2> "${3%.jsonl}.log"
 }
 play casual "$games" "$build/levels-casual.jsonl"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the levels' proofs: for each level the expert bot plays seeded games until one wins
-# with three stars, and that match is written as tests/fixtures/proofs/level_N.json (replayed
-# frame for frame by the proofs test).
+# with three stars (plain shots only, no boosters), and that match is written as
+# tests/fixtures/proofs/level_N.json (replayed frame for frame by the proofs test).
 #
 #   scripts/make_proofs.sh [LEVEL | A-B] [--games K] [--jobs J] [--build DIR]
 #
@@ -31,4 +31,5 @@ case "$range" in *-*) ;; *) range="$range-$range" ;; esac
 out=tests/fixtures/proofs
 mkdir -p "$out"
 "$sim" --content "$build/content" --levels "$range" --games "$games" --seed 1 --jobs "$jobs" \
+  --boosters no \
   --proof-dir "$out" 2> "$build/make-proofs.log"

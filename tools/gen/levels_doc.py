@@ -34,7 +34,10 @@ A level that introduces something opens with a tutorial page about it.
 
 `scripts/levels_report.sh` builds nothing: it runs the autoplay bot of the release build
 (`bubblejar-sim`) over every level with seeded games in parallel worker processes, once for
-each player model, and writes this file.
+each player model, and writes this file. Both models play without boosters: the booster stock
+is the player's, spent across levels, and one rainbow takes every bubble of the colour it
+strikes in the lowest eleven rows, which alone would win most "pop N" goals; a level's curve
+must hold without it.
 
 - The *casual* model (`--model casual`) aims greedily at what pops and drops most, swaps when
   the next bubble is worth more and uses a booster when nothing pops; it is a steady, not a

@@ -216,7 +216,8 @@ bool AutoplayBot::act() {
 bool AutoplayBot::armBooster(const ShotPlanner& planner, const PlannedShot& plain) {
   GameBubbleLayer* hud = runningHud();
   atlasMapLayer* field = runningPlayfield();
-  if (armed_ || !hud || !field || !field->shotBubble || boosterArmed(*hud) || !hud->uiLayer)
+  if (!boostersAllowed_ || armed_ || !hud || !field || !field->shotBubble || boosterArmed(*hud) ||
+      !hud->uiLayer)
     return false;
   PlannedShot boosted;
   int slot = bestBooster(*hud, planner, *field->shotBubble, boosted);

@@ -55,6 +55,9 @@ class AutoplayBot {
                        PlayerModel model = PlayerModel::Casual)
       : level_(level), frameLimit_(frameLimit), model_(model) {}
 
+  /// Leaves the booster slots alone: the match is played with plain shots only.
+  void playWithoutBoosters() { boostersAllowed_ = false; }
+
   /// The run's frame hook: false once the match has ended or the frame limit is reached.
   bool beforeFrame(int frame);
   const MatchOutcome& outcome() const { return outcome_; }
@@ -91,6 +94,7 @@ class AutoplayBot {
   int level_;
   int frameLimit_;
   PlayerModel model_;
+  bool boostersAllowed_ = true;
   /// The move being played: its aim, for after its swap.
   ExpertMove move_;
   MoveStage moveStage_ = MoveStage::None;

@@ -29,6 +29,7 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
   const DesktopOptions o = headlessBotOptions(sim.contentDirs, sim.seed);
 
   AutoplayBot bot(sim.level, sim.frameLimit, sim.model);
+  if (!sim.boosters) bot.playWithoutBoosters();
   {
     DesktopSession session(o);
     DesktopActivity activity(o.activity, DesktopActivity::quitProgram);

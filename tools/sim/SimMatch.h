@@ -16,6 +16,8 @@ struct SimMatchOptions {
   long seed = 1;
   int frameLimit = AutoplayBot::kDefaultFrameLimit;
   PlayerModel model = PlayerModel::Casual;
+  /// The bot taps the booster slots when a booster is worth it; false: plain shots only.
+  bool boosters = true;
   /// Recording of the match's inputs as a scenario (replayable with --replay); "" = none.
   std::string recordPath;
   /// When set, receives the recording as a scenario, and the trace of the match (Proof.h).

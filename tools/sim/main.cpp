@@ -22,7 +22,7 @@ const char* kUsage =
     "usage: bubblejar-sim [--level N | --levels A-B] [--games K] [--seed S] [--content DIR]\n"
     "                     [--frame-limit F] [--record-dir DIR] [--json | --per-game]\n"
     "                     [--jobs J] [--stop-at-goal] [--model casual|expert]\n"
-    "                     [--proof-dir DIR]\n"
+    "                     [--boosters yes|no] [--proof-dir DIR]\n"
     "  --level N        play level N (default 1)\n"
     "  --levels A-B     play levels A to B\n"
     "  --games K        matches per level (default 10)\n"
@@ -37,6 +37,7 @@ const char* kUsage =
     "                   counted, stars and score are not final)\n"
     "  --model M        the player: casual (greedy, the default) or expert (tries its best\n"
     "                   moves in forked copies of the match and plays the best)\n"
+    "  --boosters no    the bot never taps a booster slot (plain shots only; default yes)\n"
     "  --proof-dir DIR  for each level, play the expert from seed S on, up to K games, until a\n"
     "                   match wins with three stars; write it as DIR/level_N.json (a level's\n"
     "                   proof, replayed by the proofs test). Exit status 1 when a level has\n"
@@ -52,6 +53,7 @@ struct Plan {
   long first = 1, last = 1, games = 10, seed = 1, frameLimit = AutoplayBot::kDefaultFrameLimit;
   bool stopAtGoal = false;
   PlayerModel model = PlayerModel::Casual;
+  bool boosters = true;
   std::string content = BJ_DEFAULT_CONTENT_DIR, recordDir, proofDir;
   long matches() const { return (last - first + 1) * games; }
 };
@@ -87,6 +89,7 @@ GameResult playOne(const Plan& plan, long index) {
   sim.frameLimit = int(plan.frameLimit);
   sim.stopAtGoal = plan.stopAtGoal;
   sim.model = plan.model;
+  sim.boosters = plan.boosters;
   if (!plan.recordDir.empty()) {
     sim.recordPath = plan.recordDir + "/level" + std::to_string(sim.level) + "-seed" +
                      std::to_string(sim.seed) + ".json";
@@ -259,6 +262,7 @@ bool findProof(const Plan& plan, long level) {
     sim.seed = plan.seed + g;
     sim.frameLimit = int(plan.frameLimit);
     sim.model = PlayerModel::Expert;
+    sim.boosters = plan.boosters;
     sim.recording = &proof.scenario;
     sim.tracer = &tracer;
     const MatchOutcome m = playSimMatch(sim);
@@ -353,6 +357,10 @@ int main(int argc, char** argv) {
       const std::string m = v;
       ok = m == "casual" || m == "expert";
       plan.model = m == "expert" ? PlayerModel::Expert : PlayerModel::Casual;
+    } else if (arg == "--boosters") {
+      const std::string b = v;
+      ok = b == "yes" || b == "no";
+      plan.boosters = b == "yes";
     } else if (arg == "--content") {
       plan.content = v;
     } else if (arg == "--record-dir") {
