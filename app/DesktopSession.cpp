@@ -47,7 +47,9 @@ bool scriptFailed(const DesktopScript& script) {
 
 DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options) {
   engine::FileUtils& files = engine::FileUtils::instance();
-  for (const std::string& dir : options_.contentDirs) files.addSearchPath(dir);
+  // This session's folders only: a session before it in the same process (a test, a replay)
+  // may have searched others, and a folder kept from it would shadow this one's files.
+  files.setSearchPaths(options_.contentDirs);
 
   std::string profile = options_.profileDir;
   if (options_.freshProfile) {

@@ -118,8 +118,8 @@ def target_checks(casual, expert):
     first, last = pages[min(pages)], pages[max(pages)]
     checks.append(("page 1 near 100 %% (mean %.0f %%) and the last page between 30 and 60 %% "
                    "(mean %.0f %%)" % (sum(first) / len(first), sum(last) / len(last)),
-                   "" if sum(first) / len(first) >= 90 and 30 <= sum(last) / len(last) <= 60
-                   else "pages 1 / %d" % max(pages)))
+                   ", ".join(["page 1"] * (sum(first) / len(first) < 90) +
+                             ["page %d" % max(pages)] * (not 30 <= sum(last) / len(last) <= 60))))
     checks.append(("no casual win rate below 15 %",
                    ", ".join(str(i + 1) for i in range(n) if rate[i] < 15)))
     checks.append(("no two neighbours more than 25 points apart",
@@ -137,7 +137,7 @@ def target_checks(casual, expert):
                    "from page 2 on",
                    ", ".join(str(i + 1) for i in later if casual[i]["best_shot_share"] > 0.5)))
     designed = [d["number"] for d in DESIGNS if d.get("collapse")]
-    checks.append(("a collapse in the first three shots in at most 20 % of the matches, from "
+    checks.append(("a collapse in the first three shots in at most 20 %% of the matches, from "
                    "page 2 on (designed around one: %s)" % (
                        ", ".join(map(str, designed)) or "none"),
                    ", ".join(str(i + 1) for i in later if casual[i]["collapse_share"] > 0.20

@@ -84,8 +84,10 @@ bool AutoplayBot::beforeFrame(int frame) {
       outcome_.won = true;
       outcome_.shotsLeft = hud->getLaveBubbleNum();
       outcome_.shotsToGoal = outcome_.shots;
-      // The last shot brought in whatever was still missing.
+      // The last shot brought in whatever was still missing. The goal counts from the frame
+      // the shot landed in, so the field is read now, before the finale clears it.
       MatchStanding end = lastSeen_;
+      if (atlasMapLayer* field = runningPlayfield()) end = standingOf(*field, *hud);
       end.progress = std::max(end.progress, end.goal);
       closeShot(end);
     }
