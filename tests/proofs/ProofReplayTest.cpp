@@ -41,23 +41,11 @@ bool loadProof(int level, Proof& proof, std::string& error) {
   return parseProof(text.str(), proof, error);
 }
 
-// The sanitizer build replays every fourth level (one of each goal type and page mix);
-// the release build replays them all.
-bool replayedInThisBuild(int level) {
-#if defined(__SANITIZE_ADDRESS__)
-  return level % 4 == 1;
-#else
-  (void)level;
-  return true;
-#endif
-}
-
 class ProofReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProofReplay, WinsWithThreeStarsFrameForFrame) {
   const int level = GetParam();
   if (level > shippedLevels()) GTEST_SKIP() << "no level " << level;
-  if (!replayedInThisBuild(level)) GTEST_SKIP() << "replayed in the release build";
   Proof proof;
   std::string error;
   ASSERT_TRUE(loadProof(level, proof, error)) << "level " << level << ": " << error;
