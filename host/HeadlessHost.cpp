@@ -35,6 +35,16 @@ std::unique_ptr<RunningGame> game;
 
 bool ownedByCaller() { return game && game->engineThread == std::this_thread::get_id(); }
 
+// Depth first in drawing order through visible nodes, as findVisibleByTag goes.
+const engine::Node* findVisibleByName(const engine::Node* root, const std::string& name) {
+  for (const engine::Node* child : root->getChildren()) {
+    if (!child->isVisible()) continue;
+    if (child->getName() == name) return child;
+    if (const engine::Node* found = findVisibleByName(child, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool start(const HostOptions& options, std::string& error) {
@@ -121,6 +131,15 @@ bool visibleNodeCentre(int tag, engine::Vec2& centre) {
   if (!ownedByCaller()) return false;
   const engine::Scene* scene = engine::Director::instance().getRunningScene();
   const engine::Node* node = scene ? engine::findVisibleByTag(scene, tag) : nullptr;
+  if (!node) return false;
+  centre = engine::worldCentre(node);
+  return true;
+}
+
+bool visibleNamedNodeCentre(const std::string& name, engine::Vec2& centre) {
+  if (!ownedByCaller()) return false;
+  const engine::Scene* scene = engine::Director::instance().getRunningScene();
+  const engine::Node* node = scene ? findVisibleByName(scene, name) : nullptr;
   if (!node) return false;
   centre = engine::worldCentre(node);
   return true;

@@ -49,6 +49,8 @@ void stop();
 /// Where a finger touching the first visible node tagged `tag` lands (depth first in drawing
 /// order, as engine::findVisibleByTag finds it); false when no such node is on the screen.
 bool visibleNodeCentre(int tag, engine::Vec2& centre);
+/// The same for the first visible node named `name` (a layout's widget names).
+bool visibleNamedNodeCentre(const std::string& name, engine::Vec2& centre);
 /// The player's coins as the settings store holds them.
 int storedCoins();
 

@@ -21,6 +21,15 @@ std::string text(JNIEnv* env, jstring s) {
   return out;
 }
 
+// {x, y} as a new Java array; null when it cannot be made (the exception is the caller's).
+jfloatArray point(JNIEnv* env, engine::Vec2 p) {
+  jfloatArray out = env->NewFloatArray(2);
+  if (!out) return nullptr;
+  const jfloat xy[2] = {p.x, p.y};
+  env->SetFloatArrayRegion(out, 0, 2, xy);
+  return out;
+}
+
 }  // namespace
 
 extern "C" {
@@ -78,12 +87,17 @@ JNIEXPORT jfloatArray JNICALL Java_com_vantrelle_HeadlessHost_visibleNodeCentre(
                                                                                 jclass,
                                                                                 jint tag) {
   engine::Vec2 centre;
-  if (!host::visibleNodeCentre(tag, centre)) return nullptr;
-  jfloatArray out = env->NewFloatArray(2);
-  if (!out) return nullptr;  // out of memory: the exception is the caller's
-  const jfloat xy[2] = {centre.x, centre.y};
-  env->SetFloatArrayRegion(out, 0, 2, xy);
-  return out;
+  return host::visibleNodeCentre(tag, centre) ? point(env, centre) : nullptr;
+}
+
+// The same for a node's name; null also for a null name.
+JNIEXPORT jfloatArray JNICALL Java_com_vantrelle_HeadlessHost_visibleNamedNodeCentre(
+    JNIEnv* env, jclass, jstring name) {
+  if (!name) return nullptr;
+  const std::string wanted = text(env, name);
+  if (env->ExceptionCheck()) return nullptr;
+  engine::Vec2 centre;
+  return host::visibleNamedNodeCentre(wanted, centre) ? point(env, centre) : nullptr;
 }
 
 JNIEXPORT jint JNICALL Java_com_vantrelle_HeadlessHost_storedCoins(JNIEnv*, jclass) {

@@ -14,6 +14,7 @@ Java_com_vantrelle_HeadlessHost_step
 Java_com_vantrelle_HeadlessHost_stop
 Java_com_vantrelle_HeadlessHost_storedCoins
 Java_com_vantrelle_HeadlessHost_touch
+Java_com_vantrelle_HeadlessHost_visibleNamedNodeCentre
 Java_com_vantrelle_HeadlessHost_visibleNodeCentre
 Java_com_vantrelle_MainActivity_coinsReward"
 # Defined, global symbols of the dynamic table; the linker's own markers are not exports.

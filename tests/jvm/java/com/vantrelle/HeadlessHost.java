@@ -28,6 +28,8 @@ public final class HeadlessHost {
   public static native boolean isEngineThread();
   /** {x, y} of the first visible node with the tag, or null. */
   public static native float[] visibleNodeCentre(int tag);
+  /** {x, y} of the first visible node with the name (a layout's widget name), or null. */
+  public static native float[] visibleNamedNodeCentre(String name);
   /** The coins the settings store holds. */
   public static native int storedCoins();
 }

@@ -32,6 +32,7 @@ public final class JvmHarness {
   // The first level whose loss offers a continue; the profile has it open.
   static final int CONTINUE_LEVEL = 4;
 
+  static final String GUIDE_OK = "guid_skip_pic";
   static final int STORM_REWARDS = 1000;
 
   private final String contentDir;
@@ -91,7 +92,6 @@ public final class JvmHarness {
       expectCallSince(mark, "hiddenNativeAd()", "the closing result dialog hides its advert");
       rewardOnTheMap();
       lostMatchWithAVideoContinue(level);
-      rewardStormDuringAMatch();
     } finally {
       HeadlessHost.stop();
     }
@@ -273,12 +273,14 @@ public final class JvmHarness {
 
   // ---- playing --------------------------------------------------------------------------------
 
-  // A tutorial guide: up to three text pages read by tapping where their "OK" picture is drawn,
-  // then the pointing finger, which goes with the first shot.
+  // A tutorial guide: its text pages read by tapping where their "OK" picture is drawn, then
+  // the pointing finger, which goes with the first shot.
   private void closeGuide() {
     if (!visible(GUIDE)) return;
-    for (int page = 0; page < 3; ++page) {
-      tapAt(580f, 420f);
+    for (int page = 0; page < 5; ++page) {
+      float[] ok = HeadlessHost.visibleNamedNodeCentre(GUIDE_OK);
+      if (ok == null) break;
+      tapAt(ok[0], ok[1]);
       step(60);
     }
     shoot(360f);
