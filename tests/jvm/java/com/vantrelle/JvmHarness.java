@@ -29,6 +29,7 @@ public final class JvmHarness {
   static final int RESULT_NEXT = 20003;
   static final int WELCOME_RATE = 19993;
   static final int WELCOME_SHARE = 19995;
+  static final int WELCOME_ICON = 199981;
   // The first level whose loss offers a continue; the profile has it open.
   static final int CONTINUE_LEVEL = 4;
 
@@ -109,6 +110,13 @@ public final class JvmHarness {
     mark = mark();
     tap(WELCOME_SHARE);
     expectCallSince(mark, "callShare()", "the welcome screen's share button shares");
+    mark = mark();
+    tap(WELCOME_ICON);
+    expectCallSince(mark, "clickIcon()", "the welcome screen's promotion icon is reported");
+    mark = mark();
+    HeadlessHost.backKey();
+    step(10);
+    expectCallSince(mark, "callOnBackPressed()", "the back key on the welcome screen leaves");
     tap(WELCOME_PLAY);
     require(waitFor(MAP, 600), "the play button opens the map");
     step(30);
