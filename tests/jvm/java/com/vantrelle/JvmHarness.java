@@ -210,20 +210,28 @@ public final class JvmHarness {
     expectResultAdvert(mark);
   }
 
+  // The pause dialog, opened by its button and then by the back key, closed by "resume".
   private void pauseAndResume() {
-    int mark = mark();
-    HeadlessHost.backKey();
-    require(waitFor(PAUSE_RESUME, 120), "the back key opens the pause dialog");
-    step(60);
-    expectCallSince(mark, "checkNativeAd()", "the pause dialog asks for a native advert");
-    List<String> adverts = callsSince(mark, "gameResultAd(");
-    check(adverts.size() == 1, "the pause dialog places one native advert: " + adverts);
-    for (String advert : adverts) checkPlacedAdvert(advert);
-    mark = mark();
-    tap(PAUSE_RESUME);
-    step(60);
-    check(!visible(PAUSE_RESUME), "resume closes the pause dialog");
-    expectCallSince(mark, "hiddenNativeAd()", "leaving the pause dialog hides the advert");
+    for (boolean byKey : new boolean[] {false, true}) {
+      int mark = mark();
+      if (byKey) {
+        HeadlessHost.backKey();
+      } else {
+        tap(PAUSE_BUTTON);
+      }
+      String how = byKey ? "the back key" : "the pause button";
+      require(waitFor(PAUSE_RESUME, 120), how + " opens the pause dialog");
+      step(60);
+      expectCallSince(mark, "checkNativeAd()", "the pause dialog asks for a native advert");
+      List<String> adverts = callsSince(mark, "gameResultAd(");
+      check(adverts.size() == 1, "the pause dialog places one native advert: " + adverts);
+      for (String advert : adverts) checkPlacedAdvert(advert);
+      mark = mark();
+      tap(PAUSE_RESUME);
+      step(60);
+      check(!visible(PAUSE_RESUME), "resume closes the pause dialog");
+      expectCallSince(mark, "hiddenNativeAd()", "leaving the pause dialog hides the advert");
+    }
   }
 
   private void expectResultAdvert(int mark) {
