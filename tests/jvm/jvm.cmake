@@ -8,8 +8,13 @@ if(NOT TARGET bubblejar_shared)
 endif()
 set(JVM_DIR ${CMAKE_CURRENT_SOURCE_DIR}/jvm)
 
+if(BJ_HAVE_JNI)
+  set(JVM_EXPORTS jni)
+else()
+  set(JVM_EXPORTS no-jni)
+endif()
 add_test(NAME library_exports
-         COMMAND bash ${JVM_DIR}/check_exports.sh $<TARGET_FILE:bubblejar_shared>)
+         COMMAND bash ${JVM_DIR}/check_exports.sh $<TARGET_FILE:bubblejar_shared> ${JVM_EXPORTS})
 
 if(NOT BJ_HAVE_JNI OR NOT Java_JAVA_EXECUTABLE)
   add_test(NAME jvm_bridge COMMAND sh -c
