@@ -120,7 +120,24 @@ public final class JvmHarness {
     tap(WELCOME_PLAY);
     require(waitFor(MAP, 600), "the play button opens the map");
     step(30);
+    welcomeAgainWithAThrowingActivity();
     scrollMapTo(1);
+  }
+
+  // A Java exception in the activity's answer stays on the native side: the question reads no
+  // (no promotion icon) and nothing is left pending for the VM.
+  private void welcomeAgainWithAThrowingActivity() {
+    MainActivity.throwingMethod = "hasDevAdSwitch";
+    int mark = mark();
+    HeadlessHost.backKey();
+    require(waitFor(WELCOME_PLAY, 600), "the back key on the map leads to the welcome screen");
+    step(60);
+    MainActivity.throwingMethod = "";
+    expectCallSince(mark, "hasDevAdSwitch()", "the new welcome screen asks for the icon");
+    check(!visible(WELCOME_ICON), "a question that threw reads no: the promotion icon is hidden");
+    tap(WELCOME_PLAY);
+    require(waitFor(MAP, 600), "the play button opens the map again");
+    step(30);
   }
 
   // The map opens at the highest open level, with the lower levels above it: a finger drags the

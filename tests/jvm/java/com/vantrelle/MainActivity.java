@@ -24,6 +24,8 @@ public final class MainActivity {
   public static volatile boolean giftAdAvailable = true;
   public static volatile boolean nativeAdAvailable = true;
   public static volatile boolean devAdSwitch = true;
+  /** The name of a method that throws instead of answering ("" for none). */
+  public static volatile String throwingMethod = "";
 
   private static final List<Call> calls = new ArrayList<>();
 
@@ -36,8 +38,13 @@ public final class MainActivity {
     return new ArrayList<>(calls);
   }
 
-  private static synchronized void record(String text) {
-    calls.add(new Call(text, Thread.currentThread()));
+  private static void record(String text) {
+    synchronized (MainActivity.class) {
+      calls.add(new Call(text, Thread.currentThread()));
+    }
+    if (text.startsWith(throwingMethod + "(") && !throwingMethod.isEmpty()) {
+      throw new IllegalStateException(throwingMethod + " failed, as the test asked");
+    }
   }
 
   public static void callOnBackPressed() { record("callOnBackPressed()"); }
