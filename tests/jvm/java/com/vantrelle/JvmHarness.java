@@ -27,6 +27,7 @@ public final class JvmHarness {
   static final int RESULT_MENU = 20001;
   static final int RESULT_REPLAY = 20002;
   static final int RESULT_NEXT = 20003;
+  static final int RATE_CLOSE = 56;
   static final int WELCOME_RATE = 19993;
   static final int WELCOME_SHARE = 19995;
   static final int WELCOME_ICON = 199981;
@@ -193,20 +194,44 @@ public final class JvmHarness {
                     "the result of level 1 is reported");
   }
 
-  // A level lost with a continue offer, a video watched for it, and the match played on.
+  // A level lost with a continue offer, a video watched for it, and the match played on. A lost
+  // match draws between the continue offer and the rating prompt, and the naive aim may win
+  // now and then: a prompt is declined and the level played again from the map, so that a
+  // change of content elsewhere cannot take the offer away.
   private void lostMatchWithAVideoContinue(int level) throws InterruptedException {
-    int mark = mark();
-    tap(MAP_LEVEL_1 - 1 + level);
-    require(waitFor(PAUSE_BUTTON, 900), "level " + level + " starts");
-    expectCallSince(mark, "umengStartLevel(" + level + ")", "the match reports its level");
-    step(120);
-    closeGuide();
-    mark = mark();
-    require(shootUntilOver(60) == CONTINUE_OFFER, "level " + level + " lost offers a continue");
-    expectCallSince(mark, "callIsVideoReady()", "the continue offer asks for a video");
+    for (int match = 0; match < 4; ++match) {
+      tap(MAP_LEVEL_1 - 1 + level);
+      int mark = mark();
+      require(waitFor(PAUSE_BUTTON, 900), "level " + level + " starts");
+      expectCallSince(mark, "umengStartLevel(" + level + ")", "the match reports its level");
+      step(120);
+      closeGuide();
+      mark = mark();
+      int outcome = shootUntilOver(60);
+      if (outcome == CONTINUE_OFFER) {
+        step(60);
+        if (visible(OFFER_VIDEO)) {
+          expectCallSince(mark, "callIsVideoReady()", "the continue offer asks for a video");
+          continueByVideo(level);
+          return;
+        }
+        require(visible(RATE_CLOSE), "a lost match offers a continue or asks for a rating");
+        tap(RATE_CLOSE);
+        require(waitFor(RESULT, 300), "a declined rating prompt leads to the result");
+      }
+      require(visible(RESULT), "level " + level + " ends in its result dialog");
+      step(120);
+      tap(RESULT_MENU);
+      require(waitFor(MAP, 900), "the result's menu button leads to the map");
+      step(30);
+      scrollMapTo(level);
+    }
+    require(false, "level " + level + " lost offers a continue within 4 matches");
+  }
+
+  private void continueByVideo(int level) throws InterruptedException {
     int coins = HeadlessHost.storedCoins();
-    step(60);
-    mark = mark();
+    int mark = mark();
     tap(OFFER_VIDEO);
     step(10);
     require(calledSince(mark, "playVideo()"), "the offer's video button starts a video");
