@@ -10,7 +10,9 @@ import java.util.List;
  * rewards arrive from other Java threads on the map and while matches run. Every call the
  * library made into the activity is checked here, on the Java side.
  *
- * Usage: JvmHarness CONTENT_DIR WORK_DIR. Exit status 0 when every check holds.
+ * Usage: JvmHarness CONTENT_DIR WORK_DIR java|native. With "native" the game runs on a native
+ * thread of the library's own (as on Android) instead of this program's engine thread, so the
+ * library attaches it to the VM. Exit status 0 when every check holds.
  */
 public final class JvmHarness {
   // Node tags the game gives its screens and buttons.
@@ -39,21 +41,23 @@ public final class JvmHarness {
 
   private final String contentDir;
   private final String workDir;
+  private final boolean nativeEngine;
   private final List<String> failures = new ArrayList<>();
-  private Thread engineThread;
+  private Thread scenarioThread;
 
-  private JvmHarness(String contentDir, String workDir) {
+  private JvmHarness(String contentDir, String workDir, boolean nativeEngine) {
     this.contentDir = contentDir;
     this.workDir = workDir;
+    this.nativeEngine = nativeEngine;
   }
 
   public static void main(String[] args) throws Exception {
-    if (args.length != 2) {
-      System.err.println("usage: JvmHarness CONTENT_DIR WORK_DIR");
+    if (args.length != 3 || !(args[2].equals("java") || args[2].equals("native"))) {
+      System.err.println("usage: JvmHarness CONTENT_DIR WORK_DIR java|native");
       System.exit(2);
     }
     System.loadLibrary("bubblejar");
-    JvmHarness harness = new JvmHarness(args[0], args[1]);
+    JvmHarness harness = new JvmHarness(args[0], args[1], args[2].equals("native"));
     Throwable[] thrown = new Throwable[1];
     Thread engine = new Thread(() -> {
       try {
@@ -61,8 +65,8 @@ public final class JvmHarness {
       } catch (Throwable t) {
         thrown[0] = t;
       }
-    }, "engine");
-    harness.engineThread = engine;
+    }, "scenario");
+    harness.scenarioThread = engine;
     engine.start();
     engine.join();
     if (thrown[0] != null) {
@@ -80,8 +84,12 @@ public final class JvmHarness {
 
   private void play() throws Exception {
     MainActivity.giftAdAvailable = false;  // straight from the map to the match
-    check(HeadlessHost.start(contentDir, workDir, 720, 1280, 3), "the host starts");
-    check(HeadlessHost.isEngineThread(), "the starting thread is the engine thread");
+    boolean started = nativeEngine
+        ? HeadlessHost.startOnNativeThread(contentDir, workDir, 720, 1280, 3)
+        : HeadlessHost.start(contentDir, workDir, 720, 1280, 3);
+    require(started, "the host starts");
+    check(HeadlessHost.isEngineThread() != nativeEngine,
+          nativeEngine ? "the game runs on a thread of its own" : "this thread runs the game");
     try {
       welcomeAndMap();
       levelOneWithItsGuide();
@@ -318,11 +326,16 @@ public final class JvmHarness {
     check(visible(MATCH), "the match is still on after the rewards");
   }
 
+  // Every call came on the engine thread: this program's own, or the library's native one,
+  // which the VM then knows as one Java thread.
   private void checkEveryCallOnTheEngineThread() {
     List<MainActivity.Call> calls = MainActivity.calls();
     check(!calls.isEmpty(), "the library called the activity");
     for (MainActivity.Call call : calls) {
-      if (call.thread != engineThread) {
+      boolean onIt = call.onEngineThread && call.thread == calls.get(0).thread
+                     && (nativeEngine ? call.thread != scenarioThread
+                                      : call.thread == scenarioThread);
+      if (!onIt) {
         check(false, call.text + " came on thread " + call.thread.getName());
         return;
       }

@@ -13,10 +13,13 @@ public final class MainActivity {
   public static final class Call {
     public final String text;
     public final Thread thread;
+    /** The call came on the game's engine thread, as the library asked it there. */
+    public final boolean onEngineThread;
 
-    Call(String text, Thread thread) {
+    Call(String text, Thread thread, boolean onEngineThread) {
       this.text = text;
       this.thread = thread;
+      this.onEngineThread = onEngineThread;
     }
   }
 
@@ -40,7 +43,7 @@ public final class MainActivity {
 
   private static void record(String text) {
     synchronized (MainActivity.class) {
-      calls.add(new Call(text, Thread.currentThread()));
+      calls.add(new Call(text, Thread.currentThread(), HeadlessHost.isEngineThread()));
     }
     if (text.startsWith(throwingMethod + "(") && !throwingMethod.isEmpty()) {
       throw new IllegalStateException(throwingMethod + " failed, as the test asked");
