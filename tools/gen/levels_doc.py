@@ -91,8 +91,11 @@ What the measurements show about the rules, besides the numbers:
 - a pop next to a rock often breaks a chain of rocks and drops most of the field, so levels
   with rocks are won with few shots and get small budgets;
 - star tiles are mostly freed by bubbles falling away from them rather than by pops;
-- the greedy bot struggles with "pop N of a colour" among five or six colours, so those levels
-  favour their colour on the field (`goal_bias`).
+- a "pop N of a colour" goal whose colour grew in big clumps was won or lost by luck: one shot
+  took most of it, or a pop of another colour dropped all of it at once (the old level 1 hung
+  its hearts under a blue top row), and the launcher then dealt the colour no more. The pop
+  goals now lay their colour out as small clumps apart from each other, three of them in the
+  top row (`goal_clumps`, `goal_anchor`), and level 1 is drawn by hand (`layout`).
 """
 
 
