@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Label.h"
+#include "engine/core/Ref.h"
+
 namespace matchpreload {
 
 /// The pictures frames of play can show.
@@ -33,6 +36,30 @@ class PictureReader {
  private:
   std::vector<std::string> pictures_;
   std::size_t next_ = 0;
+};
+
+/// Lays out and draws the texts of the dialogs a match of `level` can open into the engine's
+/// text cache, a piece at a time: the frame that opens a dialog then finds its texts measured
+/// and drawn. Each step either builds one dialog's layout off the stage (with the guide, the
+/// level's text pages, one build each) or draws a few of the texts it holds.
+class DialogTextPreparer {
+ public:
+  explicit DialogTextPreparer(int level);
+  void prepareNext();
+  bool done() const { return next_ >= layouts_.size() && labels_.empty(); }
+
+  static constexpr int kLabelsPerStep = 2;
+
+ private:
+  struct Build {
+    std::string layout;
+    int guidePage;  // the guide's text page it shows, or -1
+  };
+  void buildNextLayout();
+  int level_;
+  std::vector<Build> layouts_;
+  std::size_t next_ = 0;
+  std::vector<engine::RefPtr<engine::LabelTTF>> labels_;  // built, still to draw
 };
 
 /// Reads every picture of play now; returns how many the cache holds of them.
