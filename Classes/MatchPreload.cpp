@@ -77,6 +77,9 @@ std::vector<std::string> picturesOfDialogs(int level) {
                            propsBuy::kLayoutFile, RateLayer::kLayoutFile,
                            ResultGameLayer::kWinLayoutFile, ResultGameLayer::kLoseLayoutFile})
     addAll(out, layouts.picturesOf(file));
+  // The stars that burst on a won result; registered here as the result would register them.
+  engine::ArmatureRegistry::instance().addArmatureFile(ResultGameLayer::kStarArmatureFile);
+  addAll(out, engine::ArmatureRegistry::instance().picturesOf(ResultGameLayer::kStarArmatureFile));
   return out;
 }
 

@@ -2,8 +2,8 @@
 // Pictures a match would otherwise read from disk the first time it shows them: in the middle
 // of play, the aim line's coloured dots, the pop flash, the jars and the catchers, the boosters
 // and their effects, the score labels; and the layouts of the dialogs a match opens (tutorial
-// guide, pause, continue offer, booster shop, rating prompt, result), whose first frame would
-// decode them.
+// guide, pause, continue offer, booster shop, rating prompt, result and its stars), whose first
+// frame would decode them.
 // The loading screen before a match reads them a few at a time while it waits; the HUD reads
 // whatever of play is still missing when it is built (a match started another way). The HUD
 // empties the texture cache when the match leaves the stage, so every match reads them again.
