@@ -38,6 +38,7 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
     const bool recording = !sim.recordPath.empty() || sim.recording;
     if (recording) recorder.start();
     int ran = 0;
+    bool botDone = false;
     AppDelegate game;
     session.run(
         game,
@@ -50,7 +51,10 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
           if (sim.tracer) sim.tracer->observe(frame);
           recorder.setFrame(frame);
           if (sim.beforeBot) sim.beforeBot(frame);
-          const bool goOn = bot.beforeFrame(frame) && !(sim.stopAtGoal && bot.outcome().won);
+          if (!botDone)
+            botDone = !bot.beforeFrame(frame) || (sim.stopAtGoal && bot.outcome().won);
+          const bool goOn =
+              !botDone || (sim.afterEnd && frame < sim.frameLimit && sim.afterEnd(frame));
           if (sim.afterBot) sim.afterBot(frame);
           return goOn;
         },
