@@ -8,7 +8,7 @@
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 
-#include "OpJni.h"
+#include "Classes/OpJni.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/NativeInterface.h"
 
 namespace engine {

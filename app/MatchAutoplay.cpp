@@ -1,9 +1,9 @@
 #include "MatchAutoplay.h"
 
-#include "AutoplayBot.h"
-#include "RunningMatch.h"
-#include "atlasMapLayer.h"
+#include "Classes/atlasMapLayer.h"
 #include "engine/services/Log.h"
+#include "tools/sim/AutoplayBot.h"
+#include "tools/sim/RunningMatch.h"
 
 MatchAutoplay::MatchAutoplay() = default;
 MatchAutoplay::~MatchAutoplay() = default;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 enum class ScenarioEventType { Down, Move, Up, Cancel, Back, Reward, Settle, Snapshot, End };
 

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <memory>
 
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/UserData.h"
 #include "DesktopActivity.h"
 #include "DesktopSession.h"
 #include "InputRecorder.h"
 #include "MatchSnapshot.h"
 #include "Scenario.h"
 #include "ScenarioRunner.h"
-#include "UserData.h"
 #include "engine/core/Director.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/SettingsStore.h"

@@ -1,7 +1,7 @@
 // bubblejar on the desktop: parse the options, bring the services up, run the application.
 #include <iostream>
 
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
 #include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"

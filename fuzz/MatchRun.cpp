@@ -3,18 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "BubbleGameScene.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/GlobalData.h"
+#include "Classes/UpData.h"
+#include "Classes/UserData.h"
+#include "Classes/underDataLayer.h"
 #include "FuzzSupport.h"
-#include "GameBubbleData.h"
-#include "GlobalData.h"
-#include "UpData.h"
-#include "UserData.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/services/FileUtils.h"
-#include "underDataLayer.h"
 
 namespace fuzzsupport {
 

@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "RunningMatch.h"
-#include "SimMatch.h"
 #include "support/FrameTiming.h"
+#include "tools/sim/RunningMatch.h"
+#include "tools/sim/SimMatch.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "Scenario.h"
+#include "app/Scenario.h"
 #include "support/TestSupport.h"
 
 namespace {

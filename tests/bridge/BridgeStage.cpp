@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "DataSingletons.h"
-#include "OpJni.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/OpJni.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"

@@ -14,9 +14,9 @@
 #include "rapidjson/document.h"
 
 #include "BridgeStage.h"
-#include "DesktopActivity.h"
-#include "DesktopOptions.h"
-#include "OpJni.h"
+#include "Classes/OpJni.h"
+#include "app/DesktopActivity.h"
+#include "app/DesktopOptions.h"
 #include "engine/backend/OffscreenRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"

@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "DataSingletons.h"
+#include "Classes/DataSingletons.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/services/Clock.h"

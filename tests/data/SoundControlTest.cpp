@@ -2,9 +2,9 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/SoundControl.h"
+#include "Classes/UserData.h"
 #include "DataTestSupport.h"
-#include "SoundControl.h"
-#include "UserData.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"

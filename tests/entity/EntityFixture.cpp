@@ -2,23 +2,23 @@
 
 #include <stdlib.h>
 
-#include "DataSingletons.h"
-#include "GameBubbleData.h"
-#include "UpData.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/ShapeCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
-#include "planeData.h"
-#include "underDataLayer.h"
 
 BarePlayfield* BarePlayfield::create() {
   auto* layer = new BarePlayfield();

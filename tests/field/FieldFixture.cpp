@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "DataSingletons.h"
-#include "GameBubbleData.h"
-#include "GlobalData.h"
-#include "UpData.h"
-#include "underDataLayer.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/GlobalData.h"
+#include "Classes/UpData.h"
+#include "Classes/underDataLayer.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"

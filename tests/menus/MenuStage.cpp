@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "DataSingletons.h"
-#include "GlobalData.h"
-#include "MenuDialogs.h"
-#include "ScrollLevelLayer.h"
-#include "UIUtil.h"
-#include "Welcome.h"
-#include "majorScene.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GlobalData.h"
+#include "Classes/MenuDialogs.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/UIUtil.h"
+#include "Classes/Welcome.h"
+#include "Classes/majorScene.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "ContactListener.h"
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "ShiftLogic.h"
-#include "SoundControl.h"
-#include "atlasMapLayer.h"
+#include "Classes/ContactListener.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/SoundControl.h"
+#include "Classes/atlasMapLayer.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/Box2DAdapter.h"

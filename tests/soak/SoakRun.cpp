@@ -8,25 +8,25 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate.h"
-#include "DesktopActivity.h"
-#include "DesktopOptions.h"
-#include "DesktopSession.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "RunningMatch.h"
-#include "ResultGameLayer.h"
-#include "ScrollLevelLayer.h"
-#include "SimMatch.h"
-#include "UserData.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/ResultGameLayer.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/UserData.h"
+#include "app/DesktopActivity.h"
+#include "app/DesktopOptions.h"
+#include "app/DesktopSession.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
+#include "tools/sim/RunningMatch.h"
+#include "tools/sim/SimMatch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator statistics (its header does not come with every compiler).

@@ -9,12 +9,12 @@
 #include <iterator>
 
 #include "CheckContext.h"
-#include "GameBubbleData.h"
-#include "HCSVFile.h"
-#include "UiConfig.h"
-#include "UpData.h"
-#include "planeData.h"
-#include "underDataLayer.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/HCSVFile.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 
 namespace contentcheck {
 

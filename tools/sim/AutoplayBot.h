@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 struct MatchOutcome {
   bool ended = false;  // the result dialog came up

@@ -1,9 +1,9 @@
 #include "RunningMatch.h"
 
-#include "BubbleGameScene.h"
-#include "GameBubbleLayer.h"
-#include "atlasMapLayer.h"
-#include "shiftLayer.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "GameBubble.h"
-#include "GameBubbleDown.h"
-#include "GameBubbleLayer.h"
-#include "atlasMapLayer.h"
-#include "shootLineContainer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleDown.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shootLineContainer.h"
 
 namespace {
 

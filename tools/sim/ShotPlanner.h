@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 class GameBubble;
 class GameBubbleLayer;

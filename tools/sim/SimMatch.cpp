@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "AppDelegate.h"
-#include "DesktopActivity.h"
-#include "DesktopOptions.h"
-#include "DesktopSession.h"
-#include "InputRecorder.h"
-#include "Scenario.h"
-#include "UserData.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/UserData.h"
+#include "app/DesktopActivity.h"
+#include "app/DesktopOptions.h"
+#include "app/DesktopSession.h"
+#include "app/InputRecorder.h"
+#include "app/Scenario.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/SettingsStore.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AutoplayBot.h"
-#include "DesktopOptions.h"
+#include "app/DesktopOptions.h"
 
 struct SimMatchOptions {
   std::vector<std::string> contentDirs;

@@ -1,4 +1,4 @@
-#include "engine/core/Texture.h"
+#include "engine/services/Texture.h"
 
 #include <utility>
 

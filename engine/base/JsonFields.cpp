@@ -1,11 +1,10 @@
-#include "engine/ui/JsonFields.h"
+#include "engine/base/JsonFields.h"
 
 #include <rapidjson/error/en.h>
 
 #include <cmath>
 #include <utility>
 
-#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -39,8 +38,6 @@ void JsonFields::fail(const std::string& place, const std::string& message) {
 std::string JsonFields::message() const {
   return what_ + " " + file_ + ": " + place_ + ": " + reason_;
 }
-
-void JsonFields::logFailure() const { log("%s", message().c_str()); }
 
 std::string JsonFields::at(const std::string& place, const char* key) {
   return place.empty() ? std::string(key) : place + "." + key;

@@ -8,8 +8,8 @@
 #include <climits>
 #include <string>
 
-#include "engine/anim/Keyframes.h"
-#include "engine/core/Types.h"
+#include "engine/base/Keyframes.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 
@@ -29,8 +29,6 @@ class JsonFields {
   void fail(const std::string& place, const std::string& message);
   /// "<what> <file>: <place>: <message>"
   std::string message() const;
-  /// Writes message() to the engine's log.
-  void logFailure() const;
 
   /// Absent keys give the default; a present key of the wrong type is a fault.
   std::string getString(const Value& obj, const char* key, const std::string& place,

@@ -1,4 +1,4 @@
-#include "engine/backend/TexturePixels.h"
+#include "engine/services/TexturePixels.h"
 
 #include <set>
 

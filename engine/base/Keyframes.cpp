@@ -1,4 +1,4 @@
-#include "engine/anim/Keyframes.h"
+#include "engine/base/Keyframes.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Texture.h"
+#include "engine/services/Texture.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/actions/ActionManager.h"
+#include "engine/core/ActionManager.h"
 
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/core/Node.h"
 
 namespace engine {

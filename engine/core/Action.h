@@ -2,7 +2,7 @@
 // Actions change a node over time. They are reference-counted; `create()` returns an
 // autoreleased action and running it on a node retains it until it is done or stopped.
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 
