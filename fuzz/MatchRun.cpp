@@ -4,17 +4,14 @@
 #include <string>
 
 #include "Classes/BubbleGameScene.h"
-#include "Classes/GameBubbleData.h"
 #include "Classes/GlobalData.h"
-#include "Classes/UpData.h"
 #include "Classes/UserData.h"
-#include "Classes/underDataLayer.h"
 #include "FuzzSupport.h"
-#include "engine/anim/ArmatureRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/services/FileUtils.h"
+#include "session/Session.h"
 
 namespace fuzzsupport {
 
@@ -29,11 +26,7 @@ void setUpMatch() {
   engine::Director::instance().setView(std::move(view));
   GlobalData* global = GlobalData::sharedGlobalData();
   global->designWidth = 720.f;
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    engine::ArmatureRegistry::instance().addArmatureFile(file);
+  session::loadGameData();
 }
 
 void playMatch() {
