@@ -9,11 +9,9 @@
 
 #include "DesktopScript.h"
 #include "MatchAutoplay.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
+#include "session/Session.h"
 
 namespace fs = std::filesystem;
 
@@ -47,25 +45,23 @@ bool scriptFailed(const DesktopScript& script) {
 
 DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options) {
   engine::FileUtils& files = engine::FileUtils::instance();
-  for (const std::string& dir : options_.contentDirs) files.addSearchPath(dir);
-
   std::string profile = options_.profileDir;
   if (options_.freshProfile) {
     freshProfileDir_ = makeTempFolder();
     profile = freshProfileDir_;
   }
   if (!profile.empty()) files.setWritablePath(profile);
-  storePath_ = files.getWritablePath() + "settings.db";
-  engine::SettingsStore::instance().open(storePath_);
+  session::Setup setup;
+  setup.contentDirs = options_.contentDirs;
+  setup.storePath = storePath_ = files.getWritablePath() + "settings.db";
+  session::bringUp(setup);
 
   srand48(options_.hasSeed ? options_.seed : long(std::time(nullptr)));
 }
 
 DesktopSession::~DesktopSession() {
-  engine::Director::instance().reset();
+  session::tearDown();
   engine::TextureCache::instance().removeAllTextures();
-  engine::AudioEngine::shutdown();
-  engine::SettingsStore::instance().close();
   if (!freshProfileDir_.empty()) {
     std::error_code ec;
     fs::remove_all(freshProfileDir_, ec);
