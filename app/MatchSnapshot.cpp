@@ -12,10 +12,10 @@
 #include "Classes/UiConfig.h"
 #include "Classes/UserData.h"
 #include "Classes/atlasMapLayer.h"
-#include "Scenario.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/SettingsStore.h"
+#include "session/Scenario.h"
 
 namespace {
 

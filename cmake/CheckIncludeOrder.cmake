@@ -2,7 +2,9 @@
 #  - engine/: a folder includes only itself and the folders before it in the module order that
 #    docs/engine.md lists (so the order is written once, where people read it);
 #  - engine/ includes nothing outside engine/;
-#  - Classes/ (the game) includes no SDL header and nothing of app/, tools/ or session/.
+#  - Classes/ (the game) includes no SDL header and nothing of app/, tools/ or session/;
+#  - of the programs around the game, session/ includes nothing of app/ or tools/, tools/
+#    nothing of app/ and app/ nothing of tools/.
 # Every offending include is printed as "<file>: <include>: <why>"; the run fails if there is one.
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckIncludeOrder.cmake")
@@ -81,6 +83,23 @@ foreach(file IN LISTS game_files)
     elseif(inc MATCHES "^\"(app|tools|session)/")
       fault("${file}" "${inc}" "the game does not depend on ${CMAKE_MATCH_1}/")
     endif()
+  endforeach()
+endforeach()
+
+# The programs around the game: "<folder>:<what it may not include>,...".
+foreach(rule "session:app,tools" "tools:app" "app:tools")
+  string(REPLACE ":" ";" parts "${rule}")
+  list(GET parts 0 top)
+  list(GET parts 1 banned)
+  string(REPLACE "," "|" banned "${banned}")
+  file(GLOB_RECURSE top_files "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.cpp")
+  foreach(file IN LISTS top_files)
+    includes_of("${file}" incs)
+    foreach(inc IN LISTS incs)
+      if(inc MATCHES "^\"(${banned})/")
+        fault("${file}" "${inc}" "${top}/ does not depend on ${CMAKE_MATCH_1}/")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 

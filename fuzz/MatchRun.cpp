@@ -6,12 +6,12 @@
 #include "Classes/BubbleGameScene.h"
 #include "Classes/GlobalData.h"
 #include "Classes/UserData.h"
+#include "Classes/majorScene.h"
 #include "FuzzSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/services/FileUtils.h"
-#include "session/Session.h"
 
 namespace fuzzsupport {
 
@@ -26,7 +26,7 @@ void setUpMatch() {
   engine::Director::instance().setView(std::move(view));
   GlobalData* global = GlobalData::sharedGlobalData();
   global->designWidth = 720.f;
-  session::loadGameData();
+  majorScene::loadSharedData();
 }
 
 void playMatch() {

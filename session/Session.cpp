@@ -1,10 +1,7 @@
 #include "session/Session.h"
 
 #include "Classes/DataSingletons.h"
-#include "Classes/GameBubbleData.h"
-#include "Classes/UpData.h"
-#include "Classes/majorScene.h"
-#include "Classes/underDataLayer.h"
+#include "Classes/UIUtil.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
@@ -32,6 +29,7 @@ void tearDown() {
   engine::Director::instance().reset();
   engine::ReleasePool::instance().drain();
   destroyDataSingletons([] { engine::ShapeCache::instance().removeAllShapes(); });
+  UIUtil::destroyInstance();
   engine::ArmatureRegistry::instance().removeAll();
   engine::NativeRegistry::instance().clear();
   engine::SettingsStore::instance().close();
@@ -39,17 +37,6 @@ void tearDown() {
   engine::AudioEngine::shutdown();
   engine::setClockSource(nullptr);
   engine::setLogSink(nullptr);
-}
-
-void loadGameData() {
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    armatures.addArmatureFile(file);
-  for (int i = 0; i < majorScene::kSharedArmatureFileCount; ++i)
-    armatures.addArmatureFile(majorScene::kSharedArmatureFiles[i]);
 }
 
 }  // namespace session

@@ -31,8 +31,4 @@ bool bringUp(const Setup& setup);
 /// file, so a later run can use them. Safe to call again and when nothing was brought up.
 void tearDown();
 
-/// What the menu's loading step loads before any screen needs it: the three bubble
-/// catalogues, the armatures they name and the armatures every screen may need.
-void loadGameData();
-
 }  // namespace session

@@ -8,6 +8,7 @@
 #include "Classes/ShiftLogic.h"
 #include "Classes/UserData.h"
 #include "Classes/atlasMapLayer.h"
+#include "Classes/majorScene.h"
 #include "Classes/shiftLayer.h"
 #include "Classes/shootLineContainer.h"
 #include "engine/core/Director.h"
@@ -33,7 +34,7 @@ Match::Match(int level) {
   view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
   d.setView(std::move(view));
   GlobalData::sharedGlobalData();
-  session::loadGameData();
+  majorScene::loadSharedData();
   UserData::sharedUserData()->setCurrentLevel(level);
   d.runWithScene(BubbleGameScene::scene());
   // A tap now and then speeds the opening scroll up, as an impatient player's does.

@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "session/RunningMatch.h"
 #include "support/FrameTiming.h"
-#include "tools/sim/RunningMatch.h"
 #include "tools/sim/SimMatch.h"
 
 namespace {

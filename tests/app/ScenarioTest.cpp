@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Scenario.h"
+#include "session/Scenario.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 
 #include "BridgeStage.h"
 #include "Classes/OpJni.h"
-#include "app/DesktopActivity.h"
 #include "app/DesktopOptions.h"
 #include "engine/backend/OffscreenRenderer.h"
 #include "engine/core/Director.h"
@@ -23,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/NativeRegistry.h"
+#include "session/DesktopActivity.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "Classes/UserData.h"
 #include "Classes/atlasMapLayer.h"
 #include "Classes/bottomLayer.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -71,7 +72,7 @@ void CatchersTest::SetUp() {
   global->designWidth = 720.f;
   global->centerContent = false;
 
-  session::loadGameData();
+  majorScene::loadSharedData();
 
   recording().clear();
   SoundControl::sharedSoundControl()->setAudioEngine(&recording());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Classes/GlobalData.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/input/TouchDispatcher.h"
@@ -40,7 +41,7 @@ void FieldTest::useScreen(engine::Size frame) {
 }
 
 void FieldTest::loadCatalogues() {
-  session::loadGameData();
+  majorScene::loadSharedData();
 }
 
 void FieldTest::ticks(int n) {

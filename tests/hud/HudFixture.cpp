@@ -17,6 +17,7 @@
 #include "Classes/SoundControl.h"
 #include "Classes/UserData.h"
 #include "Classes/atlasMapLayer.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -54,7 +55,7 @@ void HudTest::SetUp() {
   g->designWidth = 720.f;
   g->centerContent = false;
 
-  session::loadGameData();
+  majorScene::loadSharedData();
 
   recording().clear();
   SoundControl::sharedSoundControl()->setAudioEngine(&recording());

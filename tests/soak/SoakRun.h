@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/services/Log.h"
-#include "tools/sim/AutoplayBot.h"
+#include "session/AutoplayBot.h"
 
 struct SoakOptions {
   std::vector<std::string> contentDirs;

@@ -2,8 +2,8 @@
 
 #include "Classes/atlasMapLayer.h"
 #include "engine/services/Log.h"
-#include "tools/sim/AutoplayBot.h"
-#include "tools/sim/RunningMatch.h"
+#include "session/AutoplayBot.h"
+#include "session/RunningMatch.h"
 
 MatchAutoplay::MatchAutoplay() = default;
 MatchAutoplay::~MatchAutoplay() = default;

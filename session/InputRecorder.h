@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "session/FrameHooks.h"
 
 class InputRecorder {
  public:
@@ -14,6 +15,8 @@ class InputRecorder {
   void stop();
   /// The number of the frame about to run.
   void setFrame(int frame) { frame_ = frame; }
+  /// Adds the hook that tells the recorder each frame's number.
+  void addTo(session::FrameHooks& hooks);
   const std::vector<ScenarioEvent>& events() const { return events_; }
   /// Merges reward events (frames and amounts) into `events`, keeping frame order.
   static void addRewards(const std::vector<int>& frames, const std::vector<int>& amounts,

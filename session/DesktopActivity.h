@@ -52,15 +52,13 @@ class DesktopActivity {
  public:
   static constexpr const char* kClassPath = "com/vantrelle/MainActivity";
 
-  /// `quit` is what leaving the game from its main menu does (the program's exit).
+  /// `quit` is what leaving the game from its main menu does (the program's exit); a run
+  /// without a window passes none.
   DesktopActivity(DesktopActivityOptions options, std::function<void()> quit);
   /// Unregisters the methods and abandons a video still playing.
   ~DesktopActivity();
   DesktopActivity(const DesktopActivity&) = delete;
   DesktopActivity& operator=(const DesktopActivity&) = delete;
-
-  /// Asks the desktop program's window to close (what leaving from the main menu does).
-  static void quitProgram();
 
   /// Registers every method of the activity in `registry`.
   void install(engine::NativeRegistry& registry);

@@ -1,7 +1,5 @@
 #include "DesktopActivity.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -164,12 +162,6 @@ std::string desktopActivityUsage() {
     usage += option + line[1] + "\n";
   }
   return usage;
-}
-
-void DesktopActivity::quitProgram() {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
 }
 
 DesktopActivity::DesktopActivity(DesktopActivityOptions options, std::function<void()> quit)

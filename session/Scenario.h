@@ -63,5 +63,11 @@ bool parseScenario(const std::string& text, Scenario& out, std::string& error);
 bool loadScenario(const std::string& path, Scenario& out, std::string& error);
 /// The scenario as JSON text that parseScenario reads back to the same scenario.
 std::string writeScenario(const Scenario& scenario);
+/// Writes a run's recording as a scenario file: `recording` with an end event at `endFrame`
+/// (the number of frames the run made). False with a one-line `error` when the file could not
+/// be written whole.
+bool saveRecording(const std::string& path, Scenario recording, int endFrame, std::string& error);
+/// Puts the scenario's store values into the settings store and flushes it.
+void applyScenarioStore(const Scenario& scenario);
 /// The event type's name in the JSON form ("down", "settle", ...).
 const char* scenarioEventName(ScenarioEventType type);

@@ -50,3 +50,10 @@ void InputRecorder::addRewards(const std::vector<int>& frames, const std::vector
   std::stable_sort(events.begin(), events.end(),
                    [](const ScenarioEvent& a, const ScenarioEvent& b) { return a.frame < b.frame; });
 }
+
+void InputRecorder::addTo(session::FrameHooks& hooks) {
+  hooks.beforeEachFrame([this](int frame) {
+    setFrame(frame);
+    return true;
+  });
+}

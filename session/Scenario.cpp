@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "Classes/UserData.h"
+#include "engine/services/SettingsStore.h"
+
 namespace {
 
 using rapidjson::Value;
@@ -433,4 +436,37 @@ std::string writeScenario(const Scenario& s) {
   w.EndArray();
   w.EndObject();
   return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool saveRecording(const std::string& path, Scenario recording, int endFrame, std::string& error) {
+  ScenarioEvent end;
+  end.type = ScenarioEventType::End;
+  end.frame = endFrame;
+  recording.events.push_back(end);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << writeScenario(recording) << '\n';
+  out.close();
+  if (!out) {
+    error = "cannot write the recording \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+void applyScenarioStore(const Scenario& s) {
+  engine::SettingsStore& store = engine::SettingsStore::instance();
+  for (const ScenarioStoreValue& v : s.store) {
+    switch (v.kind) {
+      case ScenarioStoreValue::Kind::Bool: store.setBoolForKey(v.key, v.boolValue); break;
+      case ScenarioStoreValue::Kind::Int: store.setIntegerForKey(v.key, int(v.intValue)); break;
+      case ScenarioStoreValue::Kind::Float:
+        store.setFloatForKey(v.key, float(v.floatValue));
+        break;
+      case ScenarioStoreValue::Kind::String: store.setStringForKey(v.key, v.text); break;
+      case ScenarioStoreValue::Kind::Encoded:
+        UserData::sharedUserData()->SetValueByKey(v.key, std::to_string(v.intValue));
+        break;
+    }
+  }
+  store.flush();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// --autoplay: every match that comes on stage is played by the autoplay bot (tools/sim) through
+// --autoplay: every match that comes on stage is played by the autoplay bot through
 // the touches a player makes, tutorial guide included, until its result dialog is up. The
 // menus and the dialogs that end a match are left to the player or the script, so a run can
 // go from one match to the next.
