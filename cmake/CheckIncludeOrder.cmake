@@ -3,8 +3,8 @@
 #    docs/engine.md lists (so the order is written once, where people read it);
 #  - engine/ includes nothing outside engine/;
 #  - Classes/ (the game) includes no SDL header and nothing of app/, tools/ or session/;
-#  - of the programs around the game, session/ includes nothing of app/ or tools/, tools/
-#    nothing of app/ and app/ nothing of tools/.
+#  - of the programs around the game, session/ and host/ include nothing of app/ or tools/,
+#    tools/ nothing of app/ and app/ nothing of tools/.
 # Every offending include is printed as "<file>: <include>: <why>"; the run fails if there is one.
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P CheckIncludeOrder.cmake")
@@ -87,7 +87,7 @@ foreach(file IN LISTS game_files)
 endforeach()
 
 # The programs around the game: "<folder>:<what it may not include>,...".
-foreach(rule "session:app,tools" "tools:app" "app:tools")
+foreach(rule "session:app,tools" "host:app,tools" "tools:app" "app:tools")
   string(REPLACE ":" ";" parts "${rule}")
   list(GET parts 0 top)
   list(GET parts 1 banned)
