@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "session/Session.h"
+#include "support/BenchSession.h"
 
 namespace fs = std::filesystem;
 
@@ -22,12 +23,7 @@ namespace bench {
 
 Match::Match(int level) {
   store = fs::temp_directory_path() / "bubblejar-match-bench";
-  fs::create_directories(store);
-  session::Setup setup;
-  setup.contentDirs = {BJ_BENCH_FIXTURES, BJ_CONTENT_DIR};
-  setup.storePath = (store / "settings.db").string();
-  setup.logSink = [](const std::string&) {};
-  session::bringUp(setup);
+  startBenchSession(store);
   engine::Director& d = engine::Director::instance();
   d.setRenderer(&renderer);
   auto view = std::make_unique<engine::View>(engine::Size(720, 1280));

@@ -32,6 +32,7 @@
 #include "engine/core/View.h"
 #include "engine/services/TextureCache.h"
 #include "session/Session.h"
+#include "support/BenchSession.h"
 
 namespace fs = std::filesystem;
 
@@ -52,12 +53,7 @@ struct Device {
   Device() {
     store = fs::temp_directory_path() / "bubblejar-startup-bench";
     fs::remove_all(store);
-    fs::create_directories(store);
-    session::Setup setup;
-    setup.contentDirs = {BJ_BENCH_FIXTURES, BJ_CONTENT_DIR};
-    setup.storePath = (store / "settings.db").string();
-    setup.logSink = [](const std::string&) {};
-    session::bringUp(setup);
+    bench::startBenchSession(store);
     engine::Director& d = engine::Director::instance();
     d.setRenderer(&renderer);
     d.setView(std::make_unique<engine::View>(engine::Size(720, 1280)));

@@ -3,36 +3,25 @@
 #include <box2d/box2d.h>
 #include <stdlib.h>
 
-#include <memory>
 
 #include "Classes/BubbleGameScene.h"
 #include "Classes/GameBubble.h"
 #include "Classes/GameBubbleData.h"
 #include "Classes/GameBubbleLayer.h"
-#include "Classes/GlobalData.h"
 #include "Classes/ScroeMaoqiu.h"
-#include "Classes/SoundControl.h"
 #include "Classes/UserData.h"
 #include "Classes/atlasMapLayer.h"
 #include "Classes/bottomLayer.h"
-#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/core/View.h"
 #include "engine/physics/Box2DAdapter.h"
-#include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "session/Session.h"
-#include "support/RecordingAudio.h"
+#include "support/MatchSession.h"
 
 namespace catcherstest {
 
 namespace {
-
-testsupport::RecordingAudio& recording() {
-  static testsupport::RecordingAudio audio;
-  return audio;
-}
 
 std::string levelJson(const std::vector<LEVELDATA>& bubbles, int shots) {
   std::string list;
@@ -58,24 +47,8 @@ LEVELDATA bubbleAt(const std::string& key, int row, int col) {
 }
 
 void CatchersTest::SetUp() {
-  session::Setup setup;
-  setup.contentDirs = {dir.file("content"), testsupport::contentDir()};
-  setup.storePath = dir.file("store/settings.db");
-  setup.logSink = [this](const std::string& line) { logLines.push_back(line); };
-  ASSERT_TRUE(session::bringUp(setup));
-  engine::setClockSource([t = int64_t{0}]() mutable { return t += 100; });
-
-  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
-  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-  engine::Director::instance().setView(std::move(view));
-  GlobalData* global = GlobalData::sharedGlobalData();
-  global->designWidth = 720.f;
-  global->centerContent = false;
-
-  majorScene::loadSharedData();
-
-  recording().clear();
-  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
+  ASSERT_TRUE(testsupport::startMatchSession(
+      dir, {dir.file("content"), testsupport::contentDir()}, logLines));
   srand48(7);
 }
 
@@ -179,12 +152,12 @@ std::vector<int> CatchersTest::petLevels() const {
 }
 
 int CatchersTest::soundCount(const std::string& name) const {
-  return recording().count("sound/" + name + ".mp3");
+  return testsupport::matchAudio().count("sound/" + name + ".mp3");
 }
 
-int CatchersTest::effectCount() const { return static_cast<int>(recording().effects.size()); }
+int CatchersTest::effectCount() const { return static_cast<int>(testsupport::matchAudio().effects.size()); }
 
-void CatchersTest::clearSounds() { recording().clear(); }
+void CatchersTest::clearSounds() { testsupport::matchAudio().clear(); }
 
 std::string CatchersTest::contentMisses() const {
   std::string out;

@@ -14,52 +14,23 @@
 #include "Classes/GameBubbleLayer.h"
 #include "Classes/GlobalData.h"
 #include "Classes/OpJni.h"
-#include "Classes/SoundControl.h"
 #include "Classes/UserData.h"
 #include "Classes/atlasMapLayer.h"
-#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/platform/NativeRegistry.h"
-#include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "session/Session.h"
-#include "support/RecordingAudio.h"
+#include "support/MatchSession.h"
 
 namespace hudtest {
 
-namespace {
-
-testsupport::RecordingAudio& recording() {
-  static testsupport::RecordingAudio audio;
-  return audio;
-}
-
-}  // namespace
-
 void HudTest::SetUp() {
-  session::Setup setup;
-  setup.contentDirs = {dir.file("content"), testsupport::matchLevelsDir(), testsupport::contentDir()};
-  setup.storePath = dir.file("store/settings.db");
-  setup.logSink = [this](const std::string& line) { logLines.push_back(line); };
-  ASSERT_TRUE(session::bringUp(setup));
-  // Each reading of the clock is 100 ms later, so that no repeat of a sound is held back.
-  engine::setClockSource([t = int64_t{0}]() mutable { return t += 100; });
-
-  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
-  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-  engine::Director::instance().setView(std::move(view));
-  GlobalData* g = GlobalData::sharedGlobalData();
-  g->designWidth = 720.f;
-  g->centerContent = false;
-
-  majorScene::loadSharedData();
-
-  recording().clear();
-  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
-
+  ASSERT_TRUE(testsupport::startMatchSession(
+      dir, {dir.file("content"), testsupport::matchLevelsDir(), testsupport::contentDir()},
+      logLines));
   engine::NativeRegistry& jni = engine::NativeRegistry::instance();
   jni.registerStaticMethod(OpJni::kActivityClass, "callIsVideoReady", "()Z",
                            [this](const engine::NativeArgs&) { return engine::NativeValue(videoReady); });
@@ -165,7 +136,7 @@ void HudTest::popBubble(GameBubble* bubble) {
 }
 
 int HudTest::soundCount(const std::string& name) const {
-  return recording().count("sound/" + name + ".mp3");
+  return testsupport::matchAudio().count("sound/" + name + ".mp3");
 }
 
 int HudTest::countLogged(const std::string& part) const {
