@@ -58,6 +58,7 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
     InputRecorder recorder;
     if (!sim.recordPath.empty()) recorder.start();
     int ran = 0;
+    bool botDone = false;
     session::FrameHooks hooks;
     hooks.beforeEachFrame([&s](int frame) {
       if (frame == 0) applyScenarioStore(s);
@@ -66,7 +67,9 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
     recorder.addTo(hooks);
     hooks.beforeEachFrame([&](int frame) {
       if (sim.beforeBot) sim.beforeBot(frame);
-      const bool goOn = bot.beforeFrame(frame) && !(sim.stopAtGoal && bot.outcome().won);
+      if (!botDone) botDone = !bot.beforeFrame(frame) || (sim.stopAtGoal && bot.outcome().won);
+      const bool goOn =
+          !botDone || (sim.afterEnd && frame < sim.frameLimit && sim.afterEnd(frame));
       if (sim.afterBot) sim.afterBot(frame);
       return goOn;
     });
