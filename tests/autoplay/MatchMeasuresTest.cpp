@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "SimMatch.h"
+#include "tools/sim/SimMatch.h"
 #include "support/TestSupport.h"
 
 namespace {

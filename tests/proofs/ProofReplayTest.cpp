@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "Proof.h"
+#include "tools/sim/Proof.h"
 #include "support/TestSupport.h"
 
 namespace {

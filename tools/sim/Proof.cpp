@@ -1,4 +1,4 @@
-#include "Proof.h"
+#include "tools/sim/Proof.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -7,18 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "AppDelegate.h"
-#include "DesktopActivity.h"
-#include "DesktopSession.h"
-#include "ExpertSearch.h"
-#include "GameBubbleLayer.h"
-#include "RunningMatch.h"
-#include "ScenarioRunner.h"
-#include "ScriptedRun.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
 #include "SimMatch.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
+#include "engine/core/Director.h"
 #include "engine/platform/NativeRegistry.h"
+#include "session/ExpertSearch.h"
+#include "session/FrameHooks.h"
+#include "session/RunningMatch.h"
 
 namespace {
 
@@ -37,6 +34,25 @@ std::string describe(const TracePoint& p) {
   std::snprintf(text, sizeof text, "score %d, %d shots left, goal %d, %d bubbles, %d stars",
                 p.score, p.shotsLeft, p.goal, p.cells, p.stars);
   return text;
+}
+
+// Queues the recording's inputs of `frame` (a proof holds touches at fixed frames and its end);
+// false once the end is reached.
+bool playRecordedInputs(const Scenario& s, int frame, size_t& next) {
+  engine::Director& d = engine::Director::instance();
+  for (; next < s.events.size() && s.events[next].frame <= frame; ++next) {
+    const ScenarioEvent& e = s.events[next];
+    switch (e.type) {
+      case ScenarioEventType::Down: d.queueTouchBegan(e.id, e.point); break;
+      case ScenarioEventType::Move: d.queueTouchMoved(e.id, e.point); break;
+      case ScenarioEventType::Up: d.queueTouchEnded(e.id, e.point); break;
+      case ScenarioEventType::Cancel: d.queueTouchCancelled(e.id, e.point); break;
+      case ScenarioEventType::Back: d.queueBackKey(); break;
+      case ScenarioEventType::End: return false;
+      default: break;
+    }
+  }
+  return next < s.events.size();
 }
 
 }  // namespace
@@ -138,27 +154,27 @@ bool parseProof(const std::string& text, Proof& out, std::string& error) {
 void replayProof(const Proof& proof, const std::vector<std::string>& contentDirs,
                  std::vector<TracePoint>& trace, ProofResult& result) {
   const Scenario& s = proof.scenario;
-  DesktopOptions o = headlessBotOptions(contentDirs, s.seed);
-  o.activity.videoReady = s.videoReady;
-  o.activity.giftAdAvailable = s.giftAd;
+  HeadlessBotRun headless = headlessBotRun(contentDirs, s.seed);
+  headless.activity.videoReady = s.videoReady;
+  headless.activity.giftAdAvailable = s.giftAd;
   result = ProofResult();
   MatchTracer tracer;
   {
-    DesktopSession session(o);
-    DesktopActivity activity(o.activity, DesktopActivity::quitProgram);
+    session::GameRun run(headless.setup);
+    DesktopActivity activity(headless.activity, nullptr);
     activity.install(engine::NativeRegistry::instance());
-    ScenarioRunner runner(s, nullptr);
+    size_t next = 0;
+    session::FrameHooks hooks;
+    hooks.beforeEachFrame([&](int frame) {
+      if (frame == 0) applyScenarioStore(s);
+      // Read before the frame's inputs, where the recording bot read it.
+      tracer.observe(frame);
+      readResult(runningHud(), result);
+      return playRecordedInputs(s, frame, next);
+    });
     AppDelegate game;
-    session.run(
-        game,
-        [&](int frame) {
-          if (frame == 0) applyScenarioStore(s);
-          // Read before the frame's inputs, where the recording bot read it.
-          tracer.observe(frame);
-          readResult(runningHud(), result);
-          return runner.beforeFrame(frame);
-        },
-        [&](int frames) { runner.finish(frames); });
+    std::string error;
+    run.run(game, headless.options, hooks, error);
   }
   trace = tracer.points();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Scenario.h"
+#include "session/Scenario.h"
 
 /// What a match shows at the start of one frame; a trace keeps a point whenever it changes.
 struct TracePoint {

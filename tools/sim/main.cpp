@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UiConfig.h"
 #include "SimMatch.h"
-#include "UiConfig.h"
 
 namespace {
 
