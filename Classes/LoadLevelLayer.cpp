@@ -53,7 +53,7 @@ void LoadLevelLayer::keyBackClicked() { engine::log("LoadLevelLayer: back key ig
 
 void LoadLevelLayer::onEnter() {
   engine::Layer::onEnter();
-  engine::log("showNativeAdByUp");
+  engine::trace("showNativeAdByUp");
   OpJni::showNativeAdByUp();
   if (menu) {
     addChild(LoadingBackdrop::create(engine::Director::instance().getVisibleSize(), menu));
@@ -72,7 +72,7 @@ void LoadLevelLayer::onEnter() {
 }
 
 void LoadLevelLayer::callVideo(float) {
-  engine::log("callVideo:%d", loadNum);
+  engine::trace("callVideo:%d", loadNum);
   ++loadNum;
   if (loadNum == kTicks) leave();
 }

@@ -40,11 +40,22 @@ const char* kHelp =
     "  --fresh-profile     start from an empty settings store in a temporary folder\n"
     "  --seed N            seed the random numbers\n"
     "  --silent            play no sound\n"
+    "  --verbose           also print the game's trace lines (a loading screen's ticks,\n"
+    "                      the end-of-match checks)\n"
     "  --demo-engine       show the engine's demo scene instead of the game\n"
     "  --scenario FILE     play the scripted scenario FILE headless (docs/scenarios.md)\n"
     "  --report OUT        write the scenario's snapshots to OUT as JSON lines\n"
     "  --record FILE       record the game as played (seed, screen, every input) to FILE\n"
     "  --replay FILE       play a recording back headless, frame for frame\n";
+
+// The phone's inputs in the window; the text sits in the options' column.
+const char* kKeys =
+    "\n"
+    "In the window:\n"
+    "  left mouse button   the finger: press, drag and lift to aim and shoot, click a button\n"
+    "  Escape, Backspace   the phone's back key: pauses a match, closes the gift box, leaves\n"
+    "                      the level map; on the welcome screen it quits the program\n"
+    "  minimising          sends the game to the background (the music pauses)\n";
 
 bool parseSize(const std::string& text, engine::Size& size) {
   int w = 0, h = 0;
@@ -79,7 +90,7 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      out << kHelp << desktopActivityUsage();
+      out << kHelp << desktopActivityUsage() << kKeys;
       return ParseResult::ShowedHelp;
     } else if (arg == "--content") {
       if (!value(v)) return ParseResult::Error;
@@ -133,6 +144,8 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       o.hasSeed = true;
     } else if (arg == "--silent") {
       o.silent = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--scenario") {
       if (!value(o.scenario)) return ParseResult::Error;
     } else if (arg == "--report") {

@@ -25,6 +25,8 @@ struct DesktopOptions {
   bool hasSeed = false;
   long seed = 0;
   bool silent = false;
+  /// Trace lines of normal paths are printed as well (engine::trace).
+  bool verbose = false;
   bool demoEngine = false;
   /// Scripted runs: a scenario file and its report, a recording to write, a recording to play.
   std::string scenario;

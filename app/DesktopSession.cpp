@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
 
@@ -46,6 +47,7 @@ bool scriptFailed(const DesktopScript& script) {
 }  // namespace
 
 DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options) {
+  engine::setTracesShown(options_.verbose);
   engine::FileUtils& files = engine::FileUtils::instance();
   for (const std::string& dir : options_.contentDirs) files.addSearchPath(dir);
 
