@@ -514,21 +514,24 @@ void drawWelcome(PictureSet& out) {
 }
 
 void drawTutorial(PictureSet& out) {
-  Canvas panel(640, 300);
-  panel.panel(4, 4, 632, 292, 40, rgb(255, 250, 235), inkColour());
+  // The text card of a page (tools/gen/layouts.py places the text and the OK button in it).
+  Canvas panel(640, 230);
+  panel.panel(4, 4, 632, 222, 36, rgb(255, 250, 235), inkColour());
   out.save(panel, "UI/Guid/guid_panel.png");
   Canvas skip(200, 80);
   skip.panel(2, 2, 196, 76, 30, rgb(70, 200, 90), inkColour());
   skip.text("OK  >", 100, 41, 34, kWhite, rgb(20, 90, 30), 3);
   out.save(skip, "UI/Guid/guid_skip.png");
-  Canvas flag(70, 70);
-  const double arrow[] = {35, 66, 6, 30, 24, 30, 24, 4, 46, 4, 46, 30, 64, 30};
+  // A small arrow from the page's picture down to its text.
+  Canvas flag(48, 44);
+  const double arrow[] = {24, 41, 3, 20, 15, 20, 15, 3, 33, 3, 33, 20, 45, 20};
   flag.polygonPath(arrow, 7);
   flag.fillPreserve(rgb(255, 200, 40));
   flag.stroke(inkColour(), 3);
   out.save(flag, "UI/Guid/guid_flag.png");
   {  // page: aim and shoot
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     c.glossyBall(160, 170, 26, bubbleColours()[2].colour);
     for (int i = 0; i < 6; ++i) {
       c.circlePath(160 + i * 18, 135 - i * 22, 5);
@@ -538,7 +541,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_aim.png");
   }
   {  // page: three alike pop
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     for (int i = 0; i < 3; ++i) {
       c.glossyBall(90 + i * 70, 100, 32, bubbleColours()[0].colour);
       drawSymbol(c, Symbol::Heart, 90 + i * 70, 102, 12, bubbleColours()[0].colour.darker(0.6));
@@ -548,7 +552,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_match.png");
   }
   {  // page: boosters
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     const char* icons[] = {"zhadan", "fireball", "caiqiu"};
     const Rgb bodies[] = {rgb(70, 70, 90), rgb(255, 120, 20), rgb(200, 90, 230)};
     for (int i = 0; i < 3; ++i) {
@@ -558,7 +563,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_booster.png");
   }
   {  // page: jars
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     const Rgb jars[] = {rgb(110, 220, 120), rgb(180, 110, 240), rgb(255, 200, 60)};
     for (int i = 0; i < 3; ++i) {
       c.roundRectPath(30 + i * 100, 90, 80, 100, 18);
@@ -569,7 +575,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_jar.png");
   }
   {  // page: star tiles
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     for (int i = 0; i < 3; ++i) {
       c.starPath(90 + i * 70, 110, 30, 13, 5);
       c.fillPreserve(goldColour());

@@ -248,15 +248,24 @@ GUIDE_PAGES = {"guid_pic_" + name: "UI/Guid/guid_%s.png" % name
                             "cloud", "cat", "lightning", "rock", "scroll", "hole")}
 
 
+# The skip button's tag, for scripts that tap through the pages (scripts/screenshots.sh).
+GUIDE_SKIP_TAG = 888001
+
+
 def guide_ui():
-    pages = [image(name, pic, [320, 360], visible=False) for name, pic in sorted(GUIDE_PAGES.items())]
-    main = w("panel", "guid_main_pannel", position=[40, 380], size=[640, 520],
+    # The page stands between the booster row (up to y 601) and the top panel (from y 1130) of
+    # the match, so that the controls a page talks about (boosters, launcher, pause) stay in
+    # sight: the page picture on its own card at the top, the text card with its OK button
+    # below, a small arrow between them.
+    pages = [image(name, pic, [320, 392], visible=False) for name, pic in sorted(GUIDE_PAGES.items())]
+    main = w("panel", "guid_main_pannel", position=[40, 612], size=[640, 512],
              background=[0, 0, 0, 60], touchable=True, children=[
-                 image("guid_main_pannel_pic", "UI/Guid/guid_panel.png", [320, 150]),
-                 w("text", "guid_notice", position=[320, 160], text="", fontSize=28,
-                   color=[60, 40, 90], size=[560, 200]),
-                 image("guid_skip_pic", "UI/Guid/guid_skip.png", [540, 40], touchable=True),
-                 image("guid_finger_flag", "UI/Guid/guid_flag.png", [320, 480]),
+                 image("guid_main_pannel_pic", "UI/Guid/guid_panel.png", [320, 115]),
+                 w("text", "guid_notice", position=[320, 152], text="", fontSize=28,
+                   color=[60, 40, 90], size=[580, 110]),
+                 image("guid_skip_pic", "UI/Guid/guid_skip.png", [520, 54], touchable=True,
+                       tag=GUIDE_SKIP_TAG),
+                 image("guid_finger_flag", "UI/Guid/guid_flag.png", [320, 256]),
              ] + pages)
     tree = w("panel", "guid_pannal_root", size="visible", touchable=True,
              children=[design_frame([main])])
