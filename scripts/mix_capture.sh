@@ -21,6 +21,8 @@ mkdir -p "$out"
 raw="$out/mix.raw"
 rm -f "$raw"
 
+# Recording gives the window fixed 1/60 s frames (still paced in real time), so that the same
+# seed plays the same matches on every run and two builds can be compared on one capture.
 # Welcome "play" (19991), level 1's row (6001), then for each level: wait for the result dialog
 # (7777), let its stars burst, tap "next" (20003); the loading screen takes 2 s before the
 # next match, so the next wait starts after the old dialog has gone.
@@ -41,6 +43,7 @@ start=$(date +%s.%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" xvfb-run -a -s "-screen 0 720x1280x24" \
   "$bin" --content "$content" --fresh-profile --seed 1 --window 720x1280 --autoplay \
   --video-ready no --gift-ad no --frames $((levels * 9000)) --script "$script" \
+  --record "$out/mix_record.json" \
   >"$out/mix_run.log" 2>&1 || echo "mix_capture.sh: the run ended with status $? (see $out/mix_run.log)"
 seconds=$(echo "$(date +%s.%N) - $start" | bc)
 bytes=$(stat -c %s "$raw")

@@ -95,7 +95,9 @@ def centred_panel(name, picture, size, children):
 
 # --- the match HUD -------------------------------------------------------------------------
 
-STAR_X = [-51, 48, 150]  # on the progress bar at 33 %, 66 % and 100 % (bar centred at 389)
+# On the progress bar (300 wide, centred at 389) at 33 % and 66 %; the third marks 100 % from
+# inside the bar's end, so that it does not hang over the bar and its box.
+STAR_X = [-51, 48, 127]
 
 
 def game_ui():
@@ -111,8 +113,9 @@ def game_ui():
                 w("loadingbar", "main_progress_bar", position=[389, 40],
                   picture="UI/GameUI/progress_fill.png", percent=0),
                 group("Panel_stars", [389, 40], stars),
-                digits("main_score", [389, 90], "UI/Font/num_white.png", [24, 34], scale=1.3),
-                text("main_level_l", [389, 130], "LV.1", 24),
+                # The box behind the level, the score and the bar spans y 16 to 136.
+                digits("main_score", [389, 84], "UI/Font/num_white.png", [24, 34], scale=1.3),
+                text("main_level_l", [389, 118], "LV.1", 22),
                 button("main_pause_bt", "UI/GameUI/btn_pause", [650, 75]),
             ])
     # A zero-width strip hanging 75 points from the top edge: its bottom-left corner is the
