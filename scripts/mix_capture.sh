@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Measures the headroom of the game's audio mix. The autoplayer plays levels 1 to N in a real
+# Measures the headroom of the game's audio mix. The autoplayer plays level 1 N times in a real
 # window under Xvfb (sound is only played with a window) while SDL's disk audio driver writes
 # the mixed output to a file in real time; sox then reports the peak level and the number of
 # samples at full scale (clipped).
 #
-# Usage: scripts/mix_capture.sh [OUT_DIR] [LEVELS]     (defaults build/mix, 5)
+# Usage: scripts/mix_capture.sh [OUT_DIR] [MATCHES]     (defaults build/mix, 5)
 #   BUBBLEJAR=path/to/bubblejar CONTENT=path/to/content override build/release's.
 # Needs xvfb-run and sox (not needed by the tests, so not in scripts/deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/mix}"
-levels="${2:-5}"
+matches="${2:-5}"
 bin="${BUBBLEJAR:-build/release/app/bubblejar}"
 content="${CONTENT:-build/release/content}"
 for tool in xvfb-run sox; do
@@ -23,26 +23,28 @@ rm -f "$raw"
 
 # Recording gives the window fixed 1/60 s frames (still paced in real time), so that the same
 # seed plays the same matches on every run and two builds can be compared on one capture.
-# Welcome "play" (19991), level 1's row (6001), then for each level: wait for the result dialog
-# (7777), let its stars burst, tap "next" (20003); the loading screen takes 2 s before the
-# next match, so the next wait starts after the old dialog has gone.
+# Welcome "play" (19991), then N times: level 1's row on the map (6001), wait for the result
+# dialog (7777) won or lost, let its stars burst, and its menu button (20001, on both) back to
+# the map through the loading screen.
 script="$out/mix_script.txt"
 {
   echo "61 tap @19991"
-  echo "111 tap @6001"
-  frame=200
-  for ((i = 1; i <= levels; i++)); do
-    echo "$frame wait 7777"
-    echo "$((frame + 100)) tap @20003"
+  frame=111
+  for ((i = 1; i <= matches; i++)); do
+    echo "$frame wait 6001"
+    echo "$((frame + 30)) tap @6001"
+    echo "$((frame + 100)) wait 7777"
+    echo "$((frame + 200)) tap @20001"
     frame=$((frame + 300))
   done
-  echo "$((frame - 100)) end"
+  echo "$frame wait 6001"
+  echo "$((frame + 10)) end"
 } >"$script"
 
 start=$(date +%s.%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" xvfb-run -a -s "-screen 0 720x1280x24" \
   "$bin" --content "$content" --fresh-profile --seed 1 --window 720x1280 --autoplay \
-  --video-ready no --gift-ad no --frames $((levels * 9000)) --script "$script" \
+  --video-ready no --gift-ad no --frames $((matches * 9000)) --script "$script" \
   --record "$out/mix_record.json" \
   >"$out/mix_run.log" 2>&1 || echo "mix_capture.sh: the run ended with status $? (see $out/mix_run.log)"
 seconds=$(echo "$(date +%s.%N) - $start" | bc)
