@@ -21,8 +21,8 @@ trap 'rm -rf "$work"' EXIT
 # Buttons are touched by their tags: 19991 the welcome screen's "play", 6000 + N level N's row
 # on the map, 888001 the guide's "OK", 2061 the pause button, 2023 the pause dialog's
 # "resume", 2062 the first booster's "+", 20011 the purchase dialog's close button, 7777 the
-# result dialog, 81111 the continue offer or rating prompt, 199982 the map's free-coins
-# button, 3001 the free-coins offer's video button. A first shot straight up closes a guide.
+# result dialog, 81111 the continue offer or rating prompt, 1982 the map's coins button,
+# 3001 the free-coins offer's video button. A first shot straight up closes a guide.
 run() {
   local name=$1
   shift
@@ -96,11 +96,14 @@ SCRIPT
     --frames 20000
 done
 
-# Out of shots with a video to watch (the player has rated): the continue offer.
-profile rated '{"HAVE_RATE": true}'
-cat >"$work/continue.txt" <<SCRIPT
+# Level N (cut to two shots) from the map: past its two guide pages, two shots, then the
+# dialog of a match out of shots (tag 81111) as screenshot NAME.
+out_of_shots() {
+  local level=$1 name=$2
+  cat >"$work/$name.txt" <<SCRIPT
 61 tap @19991
-111 tap @6001
+111 wait 600$level
+141 tap @600$level
 420 tap @888001
 450 tap @888001
 480 press 360 760
@@ -108,29 +111,21 @@ cat >"$work/continue.txt" <<SCRIPT
 600 press 300 760
 601 release 300 760
 700 wait 81111
-760 screenshot $out/continue_offer_720x1280.png
+760 screenshot $out/${name}_720x1280.png
 761 end
 SCRIPT
-run continue --content "$work/short" --content "$content" --profile "$work/profile_rated" \
+}
+
+# With a video to watch (and the game rated): the continue offer.
+profile rated '{"HAVE_RATE": true}'
+out_of_shots 1 continue_offer
+run continue_offer --content "$work/short" --content "$content" --profile "$work/profile_rated" \
   --frames 5000
 
-# Level 4 out of shots, no video and no rating yet: the rating prompt, rating to continue.
+# Level 4, no video and no rating yet: the rating prompt, rating to continue.
 profile level4 '{"UNLOCK_LEVEL": {"encoded": 4}}'
-cat >"$work/rating.txt" <<SCRIPT
-61 tap @19991
-111 wait 6004
-141 tap @6004
-420 tap @888001
-450 tap @888001
-480 press 360 760
-481 release 360 760
-600 press 300 760
-601 release 300 760
-700 wait 81111
-760 screenshot $out/rating_prompt_720x1280.png
-761 end
-SCRIPT
-run rating --content "$work/short" --content "$content" --profile "$work/profile_level4" \
+out_of_shots 4 rating_prompt
+run rating_prompt --content "$work/short" --content "$content" --profile "$work/profile_level4" \
   --video-ready no --frames 5000
 
 # Level 7 from the map with a gift advert: the gift box, then the chest opened (its row is at
@@ -146,14 +141,15 @@ cat >"$work/gift.txt" <<SCRIPT
 SCRIPT
 run gift --content "$content" --profile "$work/profile_level7"
 
-# The map's free-coins button: the offer, the video stand-in's countdown, the coin reward.
+# The map's coins button: the free-coins offer, the video stand-in's countdown (3 s) after its
+# video button, the coin reward.
 cat >"$work/coins.txt" <<SCRIPT
 61 tap @19991
-111 tap @199982
+111 tap @1982
 170 screenshot $out/free_coins_offer_720x1280.png
 171 tap @3001
 230 screenshot $out/free_coins_video_720x1280.png
-400 screenshot $out/coin_reward_720x1280.png
+420 screenshot $out/coin_reward_720x1280.png
 SCRIPT
 run coins --content "$content" --fresh-profile
 

@@ -235,9 +235,9 @@ def item_ui():
                  digits(label, [465, y], "UI/Font/num_price.png", [22, 30], "60", z=1)]
     panel = centred_panel("item_panel", DIALOG + "panel_big.png", [620, 780], rows + [
         image("item_title", DIALOG + "title_shop.png", [310, 760]),
-        # The booster's description: wrapped in the panel (a line of it is wider than the
-        # screen).
-        w("text", "item_text", position=[310, 650], text="", fontSize=26,
+        # The booster's description, wrapped (a line of it is wider than the screen) inside
+        # the panel's light inner area (which ends at y 670).
+        w("text", "item_text", position=[310, 622], text="", fontSize=26,
           color=[255, 255, 255], size=[540, 70]),
         image("coins_holder", "UI/Dialog/holder.png", [250, 80]),
         button("btn_coins", DIALOG + "btn_coins", [170, 80], scale=0.7, enabled=False),
