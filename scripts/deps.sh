@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libpugixml-dev libcairo2-dev libmp3lame-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool  # tests only: the match's controls clicked in a real window (tests/window)
 )
 
 missing=()

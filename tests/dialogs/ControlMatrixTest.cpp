@@ -14,14 +14,11 @@
 #include "DialogFixture.h"
 #include "GameBubble.h"
 #include "GameBubbleLayer.h"
-#include "GamePauseLayer.h"
 #include "Giftbox.h"
 #include "GlobalData.h"
 #include "LeadUi.h"
 #include "LoadLevelLayer.h"
 #include "OpJni.h"
-#include "RateLayer.h"
-#include "RebornGetBubbles.h"
 #include "ResultGameLayer.h"
 #include "ScrollLevelLayer.h"
 #include "SeleclLevelSprite.h"
@@ -172,7 +169,9 @@ class ControlMatrix : public DialogTest {
   void play(const ControlRow& row);
 
   // ---- effects ------------------------------------------------------------------------
-  void mapOpens() { EXPECT_NE(engine::findVisibleByTag(running(), ScrollLevelLayer::kTag), nullptr); }
+  void mapOpens() {
+    EXPECT_NE(engine::findVisibleByTag(running(), ScrollLevelLayer::kTag), nullptr);
+  }
   void marketOpens() { EXPECT_EQ(calls("callToMarket"), 1); }
   void shareOpens() { EXPECT_EQ(calls("callShare"), 1); }
   void iconOpens() { EXPECT_EQ(calls("clickIcon"), 1); }
