@@ -10,27 +10,43 @@ packages=(
   libsqlite3-dev libpugixml-dev libcairo2-dev libmp3lame-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool  # tests only: the match's controls clicked in a real window (tests/window)
 )
+# Wanted by one test only (tests/window clicks the match's controls in a real window on a
+# virtual display); where they cannot be installed that test says so and is skipped.
+optional=(xvfb xdotool)
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_optional=()
+for p in "${optional[@]}"; do
+  installed "$p" || missing_optional+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
 elif command -v sudo >/dev/null 2>&1; then
   sudo=(sudo)
+elif [ ${#missing[@]} -eq 0 ]; then
+  echo "deps.sh: cannot install ${missing_optional[*]} (neither root nor sudo); the window test" \
+    "will be skipped" >&2
+  exit 0
 else
   echo "deps.sh: missing packages (${missing[*]}) and neither root nor sudo is available" >&2
   exit 1
 fi
 
-echo "deps.sh: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get update -qq || true
+if [ ${#missing_optional[@]} -gt 0 ]; then
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
+    echo "deps.sh: could not install ${missing_optional[*]}; the window test will be skipped" >&2
+fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "deps.sh: installing ${missing[*]}"
 for p in "${missing[@]}"; do
   if ! apt-cache show "$p" >/dev/null 2>&1; then
     echo "deps.sh: package '$p' cannot be found in the configured Debian archives" >&2
