@@ -11,9 +11,9 @@ packages=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Wanted by one test only (tests/window clicks the match's controls in a real window on a
-# virtual display); where they cannot be installed that test says so and is skipped.
-optional=(xvfb xdotool)
+# Wanted but not required: without a JDK the Java VM test of the shared library is skipped;
+# without Xvfb and xdotool the window run of the match's controls (tests/window) is.
+optional=(openjdk-17-jdk-headless xvfb xdotool)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
@@ -31,8 +31,8 @@ if [ "$(id -u)" -eq 0 ]; then
 elif command -v sudo >/dev/null 2>&1; then
   sudo=(sudo)
 elif [ ${#missing[@]} -eq 0 ]; then
-  echo "deps.sh: cannot install ${missing_optional[*]} (neither root nor sudo); the window test" \
-    "will be skipped" >&2
+  echo "deps.sh: ${missing_optional[*]} missing and neither root nor sudo is available;" \
+       "the tests that need it will be skipped" >&2
   exit 0
 else
   echo "deps.sh: missing packages (${missing[*]}) and neither root nor sudo is available" >&2
@@ -40,11 +40,13 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq || true
-if [ ${#missing_optional[@]} -gt 0 ]; then
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
-    echo "deps.sh: could not install ${missing_optional[*]}; the window test will be skipped" >&2
-fi
+"${sudo[@]}" apt-get update -qq
+for p in "${missing_optional[@]}"; do
+  echo "deps.sh: installing $p"
+  if ! "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$p"; then
+    echo "deps.sh: could not install $p; the tests that need it will be skipped" >&2
+  fi
+done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "deps.sh: installing ${missing[*]}"
 for p in "${missing[@]}"; do
