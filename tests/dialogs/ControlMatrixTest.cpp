@@ -423,7 +423,8 @@ void ControlMatrix::play(const ControlRow& row) {
 
   GlobalData* g = GlobalData::sharedGlobalData();
   atlasMapLayer* f = hud() ? field() : nullptr;
-  GameBubble* shotBefore = f ? f->shotBubble : nullptr;
+  // Held: a row that replaces the scene (replay, menu) takes the match away with it.
+  engine::RefPtr<GameBubble> shotBefore = f ? f->shotBubble : nullptr;
   shotsWere = hud() ? hud()->getLaveBubbleNum() : 0;
   if (hud()) {
     countsWere[0] = hud()->skillCount1;
@@ -436,7 +437,7 @@ void ControlMatrix::play(const ControlRow& row) {
 
   engine::Director::instance().queueTouchBegan(0, at);
   ticks(1);
-  if (f && hud()) {
+  if (f && field() == f) {
     EXPECT_FALSE(f->getShootLine()->getDrawing()) << "the touch started an aim";
   }
   engine::Director::instance().queueTouchEnded(0, at);
@@ -444,7 +445,7 @@ void ControlMatrix::play(const ControlRow& row) {
   if (row.settle > 0.f) tickSeconds(row.settle);
 
   EXPECT_EQ(catchAll->touches, 0) << "the touch reached what lies beneath the screen";
-  if (shotBefore && hud()) {
+  if (shotBefore) {
     EXPECT_FALSE(shotBefore->getIsShootBubble()) << "the touch fired a shot";
   }
   (this->*row.effect)();
