@@ -16,25 +16,26 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "BubbleGameScene.h"
-#include "DesktopActivity.h"
-#include "DesktopOptions.h"
-#include "DesktopSession.h"
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "RunningMatch.h"
-#include "UiConfig.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
-#include "majorScene.h"
-#include "support/TestSupport.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/majorScene.h"
+#include "engine/backend/Runner.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLayer.h"
+#include "session/DesktopActivity.h"
+#include "session/FrameHooks.h"
+#include "session/GameRun.h"
+#include "session/RunningMatch.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -276,23 +277,28 @@ class ClickWalk {
 // clicks made, then one line per failure.
 void playWalk(const std::string& display, FILE* out) {
   setenv("DISPLAY", display.c_str(), 1);
-  DesktopOptions o;
-  o.backend = engine::Backend::Window;
-  o.frameSize = engine::Size(360, 640);  // a small window: less to draw, the same game
-  o.contentDirs = {testsupport::contentDir()};
-  o.freshProfile = true;
-  o.hasSeed = true;
-  o.seed = 1;
-  o.silent = true;
-  o.activity.videoReady = false;
-  o.activity.giftAdAvailable = false;
+  session::RunSetup setup;
+  setup.contentDirs = {testsupport::contentDir()};
+  setup.freshProfile = true;
+  setup.hasSeed = true;
+  setup.seed = 1;
+  engine::RunOptions options;
+  options.backend = engine::Backend::Window;
+  options.frameSize = engine::Size(360, 640);  // a small window: less to draw, the same game
+  options.silent = true;
+  options.fixedStep = true;
+  DesktopActivityOptions answers;
+  answers.videoReady = false;
+  answers.giftAdAvailable = false;
   ClickWalk walk(display);
-  DesktopSession session(o);
-  DesktopActivity activity(o.activity, DesktopActivity::quitProgram);
+  session::GameRun run(setup);
+  DesktopActivity activity(answers, nullptr);
   activity.install(engine::NativeRegistry::instance());
+  session::FrameHooks hooks;
+  hooks.beforeEachFrame([&walk](int frame) { return walk.beforeFrame(frame); });
   AppDelegate game;
-  const int status =
-      session.run(game, [&walk](int frame) { return walk.beforeFrame(frame); }, nullptr, true);
+  std::string error;
+  const int status = run.run(game, options, hooks, error);
   std::fprintf(out, "%d\n%zu\n", status, walk.clicked());
   for (const std::string& f : walk.failures()) std::fprintf(out, "%s\n", f.c_str());
   std::fflush(out);
