@@ -11,8 +11,9 @@ packages=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Wanted but not required: without a JDK the Java VM test of the shared library is skipped.
-optional=(openjdk-17-jdk-headless)
+# Wanted but not required: without a JDK the Java VM test of the shared library is skipped;
+# without Xvfb and xdotool the window run of the match's controls (tests/window) is.
+optional=(openjdk-17-jdk-headless xvfb xdotool)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

@@ -39,10 +39,18 @@ class BoosterTest : public HudTest {
   engine::Widget* pic(int slot) {
     return hud()->uiLayer->getWidgetByName("main_skill" + std::to_string(slot) + "_pic");
   }
-  void tapSlot(int slot) {
-    hud()->mainUseSkillCallback(pic(slot), engine::TouchEventType::Began);
-    hud()->mainUseSkillCallback(pic(slot), engine::TouchEventType::Ended);
+  /// A finger on the slot's picture, where it is drawn, through the director's input queue.
+  void pressSlot(int slot) {
+    engine::Director::instance().queueTouchBegan(0, engine::worldCentre(pic(slot)));
     ticks(1);
+  }
+  void liftFromSlot(int slot) {
+    engine::Director::instance().queueTouchEnded(0, engine::worldCentre(pic(slot)));
+    ticks(1);
+  }
+  void tapSlot(int slot) {
+    pressSlot(slot);
+    liftFromSlot(slot);
   }
   std::string shown(int slot) {
     return hud()->uiLayer->getWidgetAs<engine::DigitLabel>(
@@ -115,9 +123,9 @@ TEST_F(BoosterTest, SlotsDoNothingWhileTheLauncherCannotShoot) {
   };
   for (const Case& c : cases) {
     c.set(true);
-    hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Began);
+    pressSlot(1);
     EXPECT_EQ(pic(1)->getNumberOfRunningActions(), 0) << c.what;  // not even the press effect
-    hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Ended);
+    liftFromSlot(1);
     EXPECT_FALSE(hud()->skillArmed1) << c.what;
     c.set(false);
   }
@@ -126,10 +134,10 @@ TEST_F(BoosterTest, SlotsDoNothingWhileTheLauncherCannotShoot) {
 
 TEST_F(BoosterTest, PressEffectShrinksAndRestoresTheSlot) {
   const float scale = pic(1)->getScale();
-  hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Began);
-  ticks(3);
+  pressSlot(1);
+  ticks(2);
   EXPECT_FLOAT_EQ(pic(1)->getScale(), scale * 0.8f);
-  hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Cancelled);
+  engine::Director::instance().queueTouchCancelled(0, engine::worldCentre(pic(1)));
   ticks(3);
   EXPECT_FLOAT_EQ(pic(1)->getScale(), scale);
 }
