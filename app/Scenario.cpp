@@ -1,13 +1,14 @@
 #include "Scenario.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/services/JsonParse.h"
 
 namespace {
 
@@ -317,10 +318,9 @@ const char* scenarioEventName(ScenarioEventType type) {
 bool parseScenario(const std::string& text, Scenario& out, std::string& error) {
   out = Scenario();
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError()) {
-    error = "not valid JSON at byte " + std::to_string(doc.GetErrorOffset()) + ": " +
-            rapidjson::GetParseError_En(doc.GetParseError());
+  std::string problem;
+  if (!engine::parseJson(text, doc, engine::JsonSyntax::Standard, problem)) {
+    error = "not valid JSON at " + problem;
     return false;
   }
   return parseTop(doc, out, error);
