@@ -19,6 +19,16 @@ class planeData {
   /// the grid, or that repeat a cell of their list are dropped with a log line each.
   bool InitLveleData(int level);
 
+  /// Bounds of the numbers a level file holds; a value outside is clamped with a log line.
+  static constexpr int kMaxShots = 999;
+  static constexpr int kMaxStarScore = 100000000;
+  static constexpr int kMaxGoalNumber = 9999;
+
+  /// Reads `level` and says whether a match of it could be played to its end: the file must be
+  /// readable, give shots, and name a launcher candidate the bubble catalogue can build. A
+  /// level that cannot is refused with a log line naming its file and the reason.
+  bool checkPlayable(int level);
+
   /// The file that holds a level: "Level/Level_<level>.json".
   static std::string levelFilePath(int level);
 
