@@ -951,7 +951,24 @@ void GameBubbleLayer::setSettingsInt(const char* key, int value) {
 }
 
 void GameBubbleLayer::addDialog(engine::Node* dialog, int tag) {
-  addChild(dialog, kDialogZ, tag);
+  if (dialog) {
+    addChild(dialog, kDialogZ, tag);
+    return;
+  }
+  // A dialog whose layout cannot be loaded must not leave the match without an end: an offer
+  // gives way to the result, a result to the map.
+  if (tag == kOfferDialogTag) {
+    gotoWinlayer();
+  } else {
+    leaveWithoutResult();
+  }
+}
+
+void GameBubbleLayer::leaveWithoutResult() {
+  engine::log("GameBubbleLayer: the result dialog (%s) cannot be built; the match ends on the map",
+              GlobalData::sharedGlobalData()->getGameWin() ? ResultGameLayer::kWinLayoutFile
+                                                           : ResultGameLayer::kLoseLayoutFile);
+  gotoLevelScrollLayer(nullptr);
 }
 
 void GameBubbleLayer::gameOver() {
