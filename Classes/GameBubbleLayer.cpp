@@ -1008,6 +1008,9 @@ void GameBubbleLayer::gameOver() {
 }
 
 void GameBubbleLayer::saveData(int stars) {
+  // Compare with the file as it is now, not as this program last read it: another program on
+  // the same profile may have stored a better result meanwhile.
+  engine::SettingsStore::instance().refresh();
   UserData* u = UserData::sharedUserData();
   const int l = u->getCurrentLevel();
   if (u->GetLevelScore(l) < score) u->SetLevelScore(l, score);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 
 #include "DesktopScript.h"
 #include "MatchAutoplay.h"
@@ -44,6 +45,31 @@ bool scriptFailed(const DesktopScript& script) {
   return false;
 }
 }  // namespace
+
+bool contentFoldersUsable(const std::vector<std::string>& dirs, std::ostream& err) {
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+      err << "bubblejar: the content folder \"" << dir << "\" is not a folder\n";
+      return false;
+    }
+  }
+  static const char* const kCatalogues[] = {"CSV/Bubble.csv", "CSV/BubbleUp.csv",
+                                            "CSV/BubbleDown.csv", "CSV/Point.csv"};
+  std::vector<std::string> searched = dirs;
+  searched.push_back(".");  // files are also looked up from the working folder
+  for (const std::string& dir : searched) {
+    for (const char* file : kCatalogues) {
+      std::error_code ec;
+      if (fs::is_regular_file(fs::path(dir) / file, ec)) return true;
+    }
+  }
+  err << "bubblejar: no game content in";
+  for (const std::string& dir : searched) err << " \"" << dir << "\"";
+  err << " (none holds CSV/Bubble.csv or another catalogue); give the build's content folder "
+         "with --content\n";
+  return false;
+}
 
 DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options) {
   engine::FileUtils& files = engine::FileUtils::instance();
@@ -98,6 +124,16 @@ int DesktopSession::run(engine::Application& app, std::function<bool(int)> befor
                               run.backend != engine::Backend::Window;
   const bool endWithScript = untilPlayedOut && script.waits();
   if (untilPlayedOut && !endWithScript) run.frames = script.length() + 1;
+  // Nobody watches an off-screen or headless run: one that would go on for ever (a script
+  // waiting for a node that never comes, a scenario without an end) stops at a cap.
+  const bool capped = run.frames <= 0 && run.backend != engine::Backend::Window;
+  if (capped) run.frames = kUnattendedFrameCap;
+  int framesRun = 0;
+  std::function<void(int)> afterAll = std::move(run.afterFrames);
+  run.afterFrames = [&framesRun, afterAll](int frames) {
+    framesRun = frames;
+    if (afterAll) afterAll(frames);
+  };
   MatchAutoplay autoplayer;
   const bool autoplay = options_.autoplay;
   if (autoplay || !options_.script.empty()) {
@@ -114,6 +150,12 @@ int DesktopSession::run(engine::Application& app, std::function<bool(int)> befor
   }
   int status = engine::run(app, run, error);
   if (status == engine::kRunOk && scriptFailed(script)) return 2;
+  if (status == engine::kRunOk && capped && framesRun >= kUnattendedFrameCap) {
+    std::fprintf(stderr,
+                 "bubblejar: stopped after %d frames, the limit of a run without a window "
+                 "(--frames sets another)\n", kUnattendedFrameCap);
+    return 2;
+  }
   if (status == engine::kRunNoDisplay) {
     std::fprintf(stderr,
                  "bubblejar: no display available (%s); run with --offscreen (or --headless) "

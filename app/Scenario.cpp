@@ -5,9 +5,9 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "TextFile.h"
 #include "engine/services/JsonParse.h"
 
 namespace {
@@ -327,14 +327,12 @@ bool parseScenario(const std::string& text, Scenario& out, std::string& error) {
 }
 
 bool loadScenario(const std::string& path, Scenario& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  std::string bytes;
+  if (!readCommandFile(path, bytes, error)) {
+    error = path + ": " + error;
     return false;
   }
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  if (!parseScenario(bytes.str(), out, error)) {
+  if (!parseScenario(bytes, out, error)) {
     error = path + ": " + error;
     return false;
   }
