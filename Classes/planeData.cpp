@@ -121,17 +121,24 @@ bool hasKey(const std::vector<Row>& rows, const std::string& key) {
   return false;
 }
 
-/// Names every key of a list that its catalogue lacks: the catalogue's last row stands in for
-/// it, which is rarely what the level meant.
+/// Names the keys of a list that its catalogue lacks, once per list: the catalogue's last row
+/// stands in for each, which is rarely what the level meant.
 template <class Entry, class Row, class KeyOf>
 void logUnknownKeys(const std::string& file, const char* list, const std::vector<Entry>& entries,
                     KeyOf keyOf, const std::vector<Row>& rows, const char* catalogue) {
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string& key = keyOf(entries[i]);
+  std::set<std::string> unknown;
+  int entriesHit = 0;
+  for (const Entry& e : entries) {
+    const std::string key = keyOf(e);
     if (hasKey(rows, key)) continue;
-    engine::log("%s: \"%s\"[%zu] names \"%s\", which %s lacks", file.c_str(), list, i,
-                key.c_str(), catalogue);
+    unknown.insert(key);
+    ++entriesHit;
   }
+  if (unknown.empty()) return;
+  std::string names;
+  for (const std::string& k : unknown) names += (names.empty() ? "\"" : ", \"") + k + "\"";
+  engine::log("%s: %d \"%s\" entries name keys %s lacks (%s); its last row stands in",
+              file.c_str(), entriesHit, list, catalogue, names.c_str());
 }
 
 }  // namespace
@@ -147,6 +154,12 @@ bool planeData::checkPlayable(int level) {
   const std::vector<BUBBLE_DATA>& bubbles = GameBubbleData::SharedBubbleDate()->GetBubbleDate();
   if (bubbles.empty()) return refuse("CSV/Bubble.csv holds no bubble to build");
   if (ObjChance.empty()) return refuse("\"ObjChance\" names no bubble for the launcher");
+  bool buildable = false;
+  for (const ::ObjChance& c : ObjChance) buildable = buildable || hasKey(bubbles, c.Key);
+  if (!buildable) return refuse("no \"ObjChance\" key is a bubble of CSV/Bubble.csv");
+
+  // The rest only names what the level holds wrongly; once per level and run is enough.
+  if (!audited_.insert(level).second) return true;
 
   const auto& tiles = underDataLayer::SharedDownDate()->GetDownDate();
   const auto& overlays = UpData::SharedUpDate()->GetUpDate();

@@ -2,6 +2,7 @@
 // The level being played, read from its level file (Level/Level_<n>.json). Readers use the
 // fields directly; only InitLveleData changes them.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,4 +47,5 @@ class planeData {
 
  private:
   planeData() = default;
+  std::set<int> audited_;  // levels whose keys checkPlayable has named
 };

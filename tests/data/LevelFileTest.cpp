@@ -156,6 +156,7 @@ TEST_F(LevelFileTest, GoalTypesChancesAndKeysThatMeanNothingAreNamed) {
   GameBubbleData::SharedBubbleDate()->initData();
   underDataLayer::SharedDownDate()->initData();
   UpData::SharedUpDate()->initData();
+  clearLog();
   writeContent("Level/Level_8.json", R"({"ObjChance": [{"Key": "blue", "P": -3}, {"Key": "mauve", "P": 1}],
       "bubble": [{"key": "teal", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "mist"}],
       "tile": [{"key": "moon", "x": 1, "y": 1, "T": 0}],
