@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/services/FileUtils.h"
-#include "engine/services/JsonParse.h"
+#include "engine/base/JsonParse.h"
 #include "engine/services/Log.h"
 
 namespace jsondata {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "TextFile.h"
-#include "engine/backend/Renderer.h"
+#include "session/TextFile.h"
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 

@@ -2,10 +2,10 @@
 // score, pets come and go, and the misses are reported.
 
 #include "CatchersFixture.h"
-#include "GameBubble.h"
-#include "GameBubbleData.h"
-#include "ScroeMaoqiu.h"
-#include "bottomLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/ScroeMaoqiu.h"
+#include "Classes/bottomLayer.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/services/Log.h"
 #include "support/TestSupport.h"

@@ -1,11 +1,11 @@
 #include <string>
 
-#include "DataSingletons.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 #include "DataTestSupport.h"
-#include "GameBubbleData.h"
-#include "UpData.h"
-#include "planeData.h"
-#include "underDataLayer.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <climits>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/UiConfig.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/planeData.h"
 #include "HudFixture.h"
-#include "UiConfig.h"
-#include "atlasMapLayer.h"
-#include "planeData.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/core/Label.h"

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "BubbleGameScene.h"
-#include "GlobalData.h"
-#include "LoadLevelLayer.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GlobalData.h"
+#include "Classes/LoadLevelLayer.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/majorScene.h"
 #include "MenuStage.h"
-#include "ScrollLevelLayer.h"
-#include "UserData.h"
-#include "majorScene.h"
+#include "Classes/UserData.h"
 #include "support/TestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "DataSingletons.h"
-#include "Scenario.h"
-#include "SoundControl.h"
-#include "UiConfig.h"
+#include "Classes/DataSingletons.h"
+#include "session/Scenario.h"
+#include "Classes/SoundControl.h"
+#include "Classes/UiConfig.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/JsonParse.h"
+#include "engine/base/JsonParse.h"
 #include "engine/services/Log.h"
 #include "engine/ui/LayoutReader.h"
-#include "planeData.h"
+#include "Classes/planeData.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "DataSingletons.h"
-#include "UserData.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/UserData.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "support/TestSupport.h"
