@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     case ParseResult::Error: return 2;
     case ParseResult::Run: break;
   }
+  if (!options.demoEngine && !contentFoldersUsable(options.contentDirs, std::cerr)) return 2;
   if (wantsScriptedRun(options)) return runScripted(options);
   DesktopSession session(options);
   DesktopActivity activity(options.activity, quitDesktopProgram);
