@@ -65,6 +65,12 @@ bool majorScene::init(int mode) {
 void majorScene::loadJson(float) { doLoadJson(); }
 
 void majorScene::doLoadJson() {
+  loadCatalogues();
+  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+  loaded = true;
+}
+
+void majorScene::loadCatalogues() {
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
@@ -72,8 +78,6 @@ void majorScene::doLoadJson() {
   for (const std::string& file : GameBubbleData::armatureFilesToRegister())
     armatures.addArmatureFile(file);
   for (const char* file : kSharedArmatureFiles) armatures.addArmatureFile(file);
-  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
-  loaded = true;
 }
 
 void majorScene::loadFinishedCall(float) {

@@ -35,6 +35,9 @@ class majorScene : public engine::Layer, public UiDelegate {
   void loadJson(float dt);
   /// Loads the catalogues, registers the armatures and starts the music.
   void doLoadJson();
+  /// What the loading step reads before any screen: the three bubble catalogues and every
+  /// armature file they and the match name. Reads each only once.
+  static void loadCatalogues();
   /// Every 0.1 s until the data is loaded; then the loading screen gives way.
   void loadFinishedCall(float dt);
 

@@ -5,6 +5,7 @@
 #include "DesktopActivity.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
+#include "LevelEditor.h"
 #include "ScriptedRun.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/NativeRegistry.h"
@@ -20,6 +21,15 @@ int main(int argc, char** argv) {
   DesktopSession session(options);
   DesktopActivity activity(options.activity, DesktopActivity::quitProgram);
   activity.install(engine::NativeRegistry::instance());
+  if (options.editLevel > 0) {
+    leveledit::LevelEditorOptions editor;
+    editor.level = options.editLevel;
+    editor.contentDirs = options.contentDirs;
+    editor.simProgram = BJ_SIM_PROGRAM;
+    editor.reportPath = BJ_LEVEL_REPORT;
+    editor.silent = options.silent;
+    return leveledit::runLevelEditor(editor);
+  }
   if (options.demoEngine) {
     engine::demo::DemoApplication demo;
     return session.run(demo);

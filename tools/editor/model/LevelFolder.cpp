@@ -17,6 +17,7 @@ namespace leveledit {
 namespace {
 
 constexpr int kButtonsPerPage = 6;
+constexpr int kLeastRows = 12;
 const char* const kUiConfig = "UI/ui_cfg.json";
 const char* const kPoints = "CSV/Point.csv";
 
@@ -39,6 +40,13 @@ Json pagesJson(const std::vector<GUIDITEM>& pages, rapidjson::Document::Allocato
     list.PushBack(e, a);
   }
   return list;
+}
+
+// The level map's pages: one for each background of "scrollviewbg".
+int mapPages(const rapidjson::Document& uiConfig) {
+  return uiConfig.IsObject() && uiConfig.HasMember("scrollviewbg") && uiConfig["scrollviewbg"].IsArray()
+             ? int(uiConfig["scrollviewbg"].Size())
+             : 0;
 }
 
 int levelOf(const Json& entry) {
@@ -209,7 +217,8 @@ bool loadLevel(const std::string& dir, int& level, EditState& out, bool& isNew,
     error = levelPath(dir, level) + " " + error;
     return false;
   }
-  s.rows = std::max(rowsNeeded(s.level), 1);
+  // Room below the field to draw more of it; the height is not part of the file.
+  s.rows = std::max(rowsNeeded(s.level), kLeastRows);
   s.guide = guidePagesOf(uiConfig, level);
   out = std::move(s);
   return true;
@@ -224,9 +233,7 @@ bool saveLevel(const std::string& dir, int level, const EditState& state, std::s
   }
   rapidjson::Document doc;
   doc.Parse(uiConfig.c_str(), uiConfig.size());
-  int pages = 0;
-  if (doc.IsObject() && doc.HasMember("scrollviewbg") && doc["scrollviewbg"].IsArray())
-    pages = int(doc["scrollviewbg"].Size());
+  const int pages = mapPages(doc);
   // The configuration is only rewritten when this level changes it: an unchanged file keeps
   // its bytes whatever its layout.
   const bool guideChanged = !samePages(guidePagesOf(uiConfig, level), state.guide);
@@ -246,6 +253,26 @@ bool saveLevel(const std::string& dir, int level, const EditState& state, std::s
     return false;
   }
   return writeFileIfChanged(dir + "/" + kPoints, withMapButton(points, level, pages), error);
+}
+
+bool writeLevelInto(const std::string& from, const std::string& to, int level,
+                    const EditState& state, std::string& error) {
+  std::string uiConfig, points;
+  if (!readFile(from + "/" + kUiConfig, uiConfig) || !readFile(from + "/" + kPoints, points)) {
+    error = "cannot read the configuration and the map of " + from;
+    return false;
+  }
+  rapidjson::Document doc;
+  doc.Parse(uiConfig.c_str(), uiConfig.size());
+  const int pages = mapPages(doc);
+  const std::string updated = withGuidePages(uiConfig, level, state.guide);
+  if (updated.empty()) {
+    error = from + "/" + kUiConfig + " is not a JSON object";
+    return false;
+  }
+  return writeFileIfChanged(levelPath(to, level), writeLevel(state.level), error) &&
+         writeFileIfChanged(to + "/" + kUiConfig, updated, error) &&
+         writeFileIfChanged(to + "/" + kPoints, withMapButton(points, level, pages), error);
 }
 
 }  // namespace leveledit

@@ -17,7 +17,8 @@ int countLevels(const std::string& dir);
 /// A level that does not exist yet: four colours in the launcher, an empty field of 12 rows.
 EditState newLevelState();
 
-/// Reads level `level` of `dir` with its tutorial pages. A level past the last is new
+/// Reads level `level` of `dir` with its tutorial pages; the field's height to draw in is
+/// what the level uses, at least 12 rows. A level past the last is new
 /// (`isNew`), numbered right after the last, since levels are numbered without gaps; `level`
 /// is set to the number it gets. False with `error` when the file exists but is not a level.
 bool loadLevel(const std::string& dir, int& level, EditState& out, bool& isNew,
@@ -26,6 +27,12 @@ bool loadLevel(const std::string& dir, int& level, EditState& out, bool& isNew,
 /// Writes the level and what it changes of the configuration and the map. False with `error`
 /// when a file cannot be read or written.
 bool saveLevel(const std::string& dir, int level, const EditState& state, std::string& error);
+
+/// Writes the level, the configuration and the map of `from` as the level changes them into
+/// the folder `to`, whether or not they change (a scratch folder searched before `from`, so
+/// that the game plays the level as it is being edited).
+bool writeLevelInto(const std::string& from, const std::string& to, int level,
+                    const EditState& state, std::string& error);
 
 /// The tutorial pages of `level` in the configuration's text (empty when it has none).
 std::vector<GUIDITEM> guidePagesOf(const std::string& uiConfigText, int level);
