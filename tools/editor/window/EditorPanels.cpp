@@ -28,6 +28,7 @@ constexpr float kStatusHeight = 26.f;
 const ImU32 kGridColour = IM_COL32(255, 255, 255, 90);
 const ImU32 kHoverColour = IM_COL32(255, 255, 120, 220);
 const ImU32 kProblemColour = IM_COL32(255, 60, 60, 230);
+const ImU32 kTileColour = IM_COL32(255, 200, 40, 230);
 const ImU32 kHeightColour = IM_COL32(120, 200, 255, 200);
 
 const char* const kGoalTypes[] = {"0: free the tiles", "1: remove bubbles like Key",
@@ -184,6 +185,10 @@ void EditorSession::drawFieldMarks() {
   // The field's height: nothing can be painted below this line.
   const float bottom = cellCentre(rows - 1, 0, scroll).y - 32.5f;
   dl->AddLine(toWindow(engine::Vec2(0, bottom)), toWindow(engine::Vec2(720, bottom)), kHeightColour, 2.f);
+  // Tiles lie under the bubbles, where the game hides them: the editor outlines them.
+  for (const DOWNDATA& t : doc_->state().level.tiles)
+    if (validCell(t.x, t.y))
+      dl->AddNgon(toWindow(cellCentre(t.x, t.y, scroll)), radius * 0.75f, kTileColour, 6, 2.5f);
   for (const CheckMessage& m : doc_->messages())
     if (m.cell.row >= 0)
       dl->AddCircle(toWindow(cellCentre(m.cell.row, m.cell.col, scroll)), radius * 0.9f, kProblemColour, 20,
@@ -261,6 +266,7 @@ void EditorSession::drawChecksPanel() {
       selected_ = m.cell;
       scrollTo(m.cell);
     }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text.c_str());
     ImGui::PopID();
   }
   ImGui::EndChild();
@@ -284,7 +290,7 @@ void EditorSession::drawLevelPanel(float x, float width, float height) {
     if (ImGui::Combo("type", &type, kGoalTypes, 4) && type != s.level.goalType && type < 3)
       apply([type](EditState& e) { e.level.goalType = type; return true; }, "goal type set");
     std::string key;
-    if (editText("key", s.level.goalKey, key))
+    if (chooseKey("key", s.level.goalKey, s.level.goalType == 0 ? Layer::Tile : Layer::Bubble, key))
       apply([key](EditState& e) { e.level.goalKey = key; return true; }, "goal key set");
     if (editInt("number", s.level.goalNumber, v))
       apply([v](EditState& e) { e.level.goalNumber = v; return true; }, "goal number set");
@@ -294,7 +300,7 @@ void EditorSession::drawLevelPanel(float x, float width, float height) {
       ImGui::PushID(int(i));
       std::string key;
       ImGui::SetNextItemWidth(60);
-      if (editText("##key", s.level.chances[i].Key, key))
+      if (chooseKey("##key", s.level.chances[i].Key, Layer::Bubble, key))
         apply([i, key](EditState& e) { e.level.chances[i].Key = key; return true; }, "launcher key set");
       ImGui::SameLine();
       ImGui::SetNextItemWidth(60);
@@ -321,6 +327,23 @@ void EditorSession::drawLevelPanel(float x, float width, float height) {
   drawGuidePanel();
   drawEstimatePanel();
   ImGui::End();
+}
+
+bool EditorSession::chooseKey(const char* label, const std::string& current, Layer layer,
+                              std::string& out) {
+  bool chosen = false;
+  if (!ImGui::BeginCombo(label, current.c_str())) return false;
+  std::string last;
+  for (const PaletteEntry& e : palette_) {
+    if (e.brush.layer != layer || e.brush.key == last) continue;  // a gem once, not per colour
+    last = e.brush.key;
+    if (ImGui::Selectable(e.brush.key.c_str(), e.brush.key == current) && e.brush.key != current) {
+      out = e.brush.key;
+      chosen = true;
+    }
+  }
+  ImGui::EndCombo();
+  return chosen;
 }
 
 void EditorSession::drawGuidePanel() {

@@ -257,6 +257,7 @@ float EditorSession::maxScroll() const {
 
 void EditorSession::scrollBy(float points) {
   field_->setScroll(std::clamp(field_->scroll() + points, 0.f, maxScroll()));
+  if (mouseSeen_) hover_ = cellUnder(mouseX_, mouseY_);  // the field moved under the mouse
 }
 
 void EditorSession::scrollTo(RowCol cell) {

@@ -66,6 +66,8 @@ class EditorSession {
   void drawChecksPanel();
   void drawLevelPanel(float x, float width, float height);
   void drawGuidePanel();
+  /// A combo of the catalogue's keys of one layer; true with `out` when another is picked.
+  bool chooseKey(const char* label, const std::string& current, Layer layer, std::string& out);
   void drawEstimatePanel();
   void drawStatusLine(float width, float height);
   void drawFieldMarks();
