@@ -1,7 +1,6 @@
 #include "LevelEdits.h"
 
 #include <algorithm>
-#include <map>
 
 #include "FieldGrid.h"
 

@@ -441,8 +441,10 @@ void EditorSession::writeWidgetMap() {
   const char* path = std::getenv("BJ_EDITOR_WIDGETS");
   if (!path || !*path || !doc_) return;
   std::string out;
-  for (const auto& [name, r] : widgets_)
-    if (!playTest_.running()) out += "widget " + name + " " + std::to_string(int(r[0])) + " " + std::to_string(int(r[1])) + " " +
+  // During a play-test the panels are not drawn: their places would be stale.
+  if (!playTest_.running())
+    for (const auto& [name, r] : widgets_)
+      out += "widget " + name + " " + std::to_string(int(r[0])) + " " + std::to_string(int(r[1])) + " " +
            std::to_string(int(r[2])) + " " + std::to_string(int(r[3])) + "\n";
   out += "state undo " + std::to_string(doc_->undoSteps()) + "\n";
   out += "state modified " + std::to_string(doc_->modified() ? 1 : 0) + "\n";

@@ -165,7 +165,7 @@ bool EditorSession::handleMouse(const SDL_Event& e) {
     return true;
   }
   const RowCol cell = cellUnder(e.button.x, e.button.y);
-  if (cell.row < 0 || strokeButton_) return true;
+  if (cell.row < 0 || strokeButton_ || palette_.empty()) return true;
   if (e.button.button == SDL_BUTTON_LEFT && tool_ == Tool::Fill) {
     apply([&](EditState& s) { return fill(s, doc_->gems(), palette_[size_t(brush_)].brush, cell); },
           "filled from (" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")");
