@@ -121,6 +121,11 @@ ImVec2 EditorSession::toWindow(engine::Vec2 design) const {
   return ImVec2(px * float(ww) / float(std::max(1, pw)), py * float(wh) / float(std::max(1, ph)));
 }
 
+void EditorSession::rememberPanel() {
+  const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  panels_.push_back({at.x, at.y, size.x, size.y});
+}
+
 void EditorSession::remember(const char* name) {
   const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
   widgets_[name] = {a.x, a.y, b.x - a.x, b.y - a.y};
@@ -142,6 +147,7 @@ void EditorSession::drawOverlay() {
   ImGui::NewFrame();
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
+  panels_.clear();
   if (playTest_.running()) {
     drawPlayTestBanner();
   } else if (doc_) {
@@ -193,7 +199,7 @@ void EditorSession::drawFieldMarks() {
     if (m.cell.row >= 0)
       dl->AddCircle(toWindow(cellCentre(m.cell.row, m.cell.col, scroll)), radius * 0.9f, kProblemColour, 20,
                     m.cell == selected_ ? 5.f : 3.f);
-  if (hover_.row >= 0 && !ImGui::GetIO().WantCaptureMouse)
+  if (hover_.row >= 0 && !overPanel(mouseX_, mouseY_))
     dl->AddCircle(toWindow(cellCentre(hover_.row, hover_.col, scroll)), radius, kHoverColour, 24, 2.5f);
 }
 
@@ -201,6 +207,7 @@ void EditorSession::drawToolsPanel(float x, float width, float height) {
   ImGui::SetNextWindowPos(ImVec2(x, 0));
   ImGui::SetNextWindowSize(ImVec2(width, height));
   ImGui::Begin("Tools", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  rememberPanel();
   if (button("Undo", "undo")) undo();
   ImGui::SameLine();
   if (button("Redo", "redo")) redo();
@@ -276,6 +283,7 @@ void EditorSession::drawLevelPanel(float x, float width, float height) {
   ImGui::SetNextWindowPos(ImVec2(x, 0));
   ImGui::SetNextWindowSize(ImVec2(width, height));
   ImGui::Begin("Level", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  rememberPanel();
   const EditState& s = doc_->state();
   ImGui::Text("Level %d%s%s", doc_->level(), isNew_ ? " (new)" : "", doc_->modified() ? "  *changed*" : "");
   int v = 0;
@@ -420,6 +428,7 @@ void EditorSession::drawStatusLine(float width, float height) {
   ImGui::SetNextWindowPos(ImVec2(0, height - kStatusHeight));
   ImGui::SetNextWindowSize(ImVec2(width, kStatusHeight));
   ImGui::Begin("status", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+  rememberPanel();
   std::string cell = "-";
   if (hover_.row >= 0) {
     cell = "(" + std::to_string(hover_.row) + ", " + std::to_string(hover_.col) + ")";

@@ -158,8 +158,12 @@ bool EditorSession::handleMouse(const SDL_Event& e) {
     }
     return true;
   }
-  // Over a panel the panel has the mouse.
-  if (ImGui::GetIO().WantCaptureMouse) return true;
+  // Over a panel the panel has the mouse. Judged by where the event is, not by the panels'
+  // last frame: a move and a click that come within one frame would otherwise be judged by
+  // where the mouse was before.
+  const int x = e.type == SDL_MOUSEWHEEL ? mouseX_ : e.button.x;
+  const int y = e.type == SDL_MOUSEWHEEL ? mouseY_ : e.button.y;
+  if (overPanel(x, y)) return true;
   if (e.type == SDL_MOUSEWHEEL) {
     scrollBy(-float(e.wheel.y) * kRowPitch);
     return true;
@@ -238,6 +242,14 @@ bool EditorSession::handleKey(const SDL_KeyboardEvent& k) {
       break;
   }
   return true;
+}
+
+bool EditorSession::overPanel(int x, int y) const {
+  // An open popup (a list of keys) may reach over the field.
+  if (ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId) && ImGui::GetIO().WantCaptureMouse) return true;
+  for (const auto& r : panels_)
+    if (x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3]) return true;
+  return false;
 }
 
 RowCol EditorSession::cellUnder(int x, int y) const {

@@ -47,6 +47,8 @@ class EditorSession {
   bool handleMouse(const SDL_Event& e);
   bool handleKey(const SDL_KeyboardEvent& key);
   RowCol cellUnder(int x, int y) const;
+  /// The point lies on one of the panels drawn last frame.
+  bool overPanel(int x, int y) const;
   void strokeAt(RowCol cell);
   void scrollBy(float points);
   void scrollTo(RowCol cell);
@@ -75,6 +77,7 @@ class EditorSession {
   ImVec2 toWindow(engine::Vec2 design) const;
   bool button(const char* label, const char* name);
   void remember(const char* name);
+  void rememberPanel();
   void writeWidgetMap();
   void saveScreenshot();
   SDL_Texture* pictureOf(const std::string& path);
@@ -115,6 +118,7 @@ class EditorSession {
   int shots_ = 0;
   bool screenshotWanted_ = false;
   std::map<std::string, std::vector<float>> widgets_;  // automation: where controls are drawn
+  std::vector<std::vector<float>> panels_;             // x, y, w, h of each panel last frame
 };
 
 }  // namespace leveledit
