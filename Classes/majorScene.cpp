@@ -64,13 +64,7 @@ bool majorScene::init(int mode) {
 
 void majorScene::loadJson(float) { doLoadJson(); }
 
-void majorScene::doLoadJson() {
-  loadCatalogues();
-  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
-  loaded = true;
-}
-
-void majorScene::loadCatalogues() {
+void majorScene::loadSharedData() {
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
@@ -78,6 +72,12 @@ void majorScene::loadCatalogues() {
   for (const std::string& file : GameBubbleData::armatureFilesToRegister())
     armatures.addArmatureFile(file);
   for (const char* file : kSharedArmatureFiles) armatures.addArmatureFile(file);
+}
+
+void majorScene::doLoadJson() {
+  loadSharedData();
+  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+  loaded = true;
 }
 
 void majorScene::loadFinishedCall(float) {

@@ -35,9 +35,6 @@ class majorScene : public engine::Layer, public UiDelegate {
   void loadJson(float dt);
   /// Loads the catalogues, registers the armatures and starts the music.
   void doLoadJson();
-  /// What the loading step reads before any screen: the three bubble catalogues and every
-  /// armature file they and the match name. Reads each only once.
-  static void loadCatalogues();
   /// Every 0.1 s until the data is loaded; then the loading screen gives way.
   void loadFinishedCall(float dt);
 
@@ -54,6 +51,10 @@ class majorScene : public engine::Layer, public UiDelegate {
   /// The armature files every screen may need, beside those the catalogues name.
   static const char* const kSharedArmatureFiles[];
   static const int kSharedArmatureFileCount;
+  /// What the loading step loads before any screen needs it: the three bubble catalogues, the
+  /// armatures they name and the shared ones. Test fixtures and tools that skip the menu load
+  /// the same through it.
+  static void loadSharedData();
 
  protected:
   majorScene() = default;

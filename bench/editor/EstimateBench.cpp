@@ -97,7 +97,7 @@ void BM_EstimateWhileEditing(benchmark::State& state) {
   view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
   d.setView(std::move(view));
   GlobalData::sharedGlobalData();
-  majorScene::loadCatalogues();
+  majorScene::loadSharedData();
 
   leveledit::EditState edited;
   const int level = levelOfHeight(BJ_CONTENT_DIR, kRows, edited);

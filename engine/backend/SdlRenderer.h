@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "OpJni.h"
-#include "UserData.h"
+#include "Classes/OpJni.h"
+#include "Classes/UserData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Types.h"
 #include "support/TestSupport.h"
-#include "engine/core/Types.h"
 
 class GameBubble;
 class GameBubbleLayer;

@@ -21,7 +21,7 @@ class EditorApp : public AppDelegate {
 
  protected:
   void runFirstScene() override {
-    majorScene::loadCatalogues();
+    majorScene::loadSharedData();
     session_.begin();
   }
 
