@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <thread>
 
-#include "DataSingletons.h"
+#include "Classes/DataSingletons.h"
 #include "FieldView.h"
-#include "GameBubbleData.h"
-#include "GlobalData.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/GlobalData.h"
 #include "LevelEstimate.h"
 #include "LevelFolder.h"
-#include "UpData.h"
-#include "majorScene.h"
+#include "Classes/UpData.h"
+#include "Classes/majorScene.h"
 #include "support/FrameTiming.h"
-#include "underDataLayer.h"
+#include "Classes/underDataLayer.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/backend/OffscreenRenderer.h"
 #include "engine/core/Director.h"

@@ -8,7 +8,7 @@
 #include "ContentJson.h"
 #include "EditorTestSupport.h"
 #include "LevelFolder.h"
-#include "planeData.h"
+#include "Classes/planeData.h"
 #include "support/TestSupport.h"
 #include "engine/services/FileUtils.h"
 

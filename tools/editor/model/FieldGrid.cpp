@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "atlasMapLayer.h"
+#include "Classes/atlasMapLayer.h"
 
 namespace leveledit {
 

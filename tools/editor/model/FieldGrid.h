@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "GameTypes.h"
-#include "engine/core/Types.h"
+#include "Classes/GameTypes.h"
+#include "engine/base/Types.h"
 
 namespace leveledit {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ContentChecker.h"
+#include "tools/check/ContentChecker.h"
 #include "LevelEdits.h"
 
 namespace leveledit {

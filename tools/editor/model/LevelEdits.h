@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "LevelText.h"
-#include "UiConfigTypes.h"
+#include "Classes/UiConfigTypes.h"
 
 namespace leveledit {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
+#include "Classes/GameTypes.h"
 
 namespace leveledit {
 

@@ -1,9 +1,9 @@
 #include "EditorPalette.h"
 
-#include "GameBubbleData.h"
-#include "UpData.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/UpData.h"
 #include "engine/services/FileUtils.h"
-#include "underDataLayer.h"
+#include "Classes/underDataLayer.h"
 
 namespace leveledit {
 

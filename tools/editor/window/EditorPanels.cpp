@@ -12,9 +12,9 @@
 
 #include "EditorSession.h"
 #include "FieldGrid.h"
-#include "GameBubbleLayer.h"
-#include "LeadUi.h"
-#include "RunningMatch.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/LeadUi.h"
+#include "session/RunningMatch.h"
 #include "engine/ui/Widget.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/Director.h"

@@ -12,7 +12,7 @@
 
 #include "FieldGrid.h"
 #include "LevelFolder.h"
-#include "atlasMapLayer.h"
+#include "Classes/atlasMapLayer.h"
 #include "engine/backend/WindowRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

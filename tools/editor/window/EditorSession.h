@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "ContentChecker.h"
+#include "tools/check/ContentChecker.h"
 #include "EditorPalette.h"
 #include "FieldView.h"
 #include "LevelDocument.h"
 #include "LevelEditor.h"
 #include "LevelEstimate.h"
 #include "PlayTest.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 struct ImVec2;
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "LevelText.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Node;

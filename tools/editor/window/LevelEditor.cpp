@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
 #include "EditorSession.h"
-#include "majorScene.h"
+#include "Classes/majorScene.h"
 #include "engine/backend/Runner.h"
 #include "engine/services/FileUtils.h"
 

@@ -5,7 +5,7 @@
 // result has been shown for a moment or when it leaves the stage; Escape ends it at once.
 
 #include "LevelEdits.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Scene;
