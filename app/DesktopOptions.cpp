@@ -48,7 +48,9 @@ const char* kHelp =
     "  --scenario FILE     play the scripted scenario FILE headless (docs/scenarios.md)\n"
     "  --report OUT        write the scenario's snapshots to OUT as JSON lines\n"
     "  --record FILE       record the game as played (seed, screen, every input) to FILE\n"
-    "  --replay FILE       play a recording back headless, frame for frame\n";
+    "  --replay FILE       play a recording back headless, frame for frame\n"
+    "  --edit N            edit level N of the first content folder in the level editor\n"
+    "                      (a new level when N is past the last; docs/editor.md)\n";
 
 // The phone's inputs in the window; the text sits in the options' column.
 const char* kKeys =
@@ -158,6 +160,14 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       if (!value(o.replay)) return ParseResult::Error;
     } else if (arg == "--demo-engine") {
       o.demoEngine = true;
+    } else if (arg == "--edit") {
+      long n = 0;
+      if (!value(v)) return ParseResult::Error;
+      if (!parseNumber(v, n) || n < 1 || n > 100000) {
+        err << "bubblejar: --edit wants a level number from 1, not \"" << v << "\"\n";
+        return ParseResult::Error;
+      }
+      o.editLevel = int(n);
     } else if (isDesktopActivityOption(arg)) {
       std::string problem;
       if (!value(v)) return ParseResult::Error;
@@ -178,6 +188,12 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
     err << "bubblejar: --report goes with --scenario, --replay or --record\n";
     return ParseResult::Error;
   }
+  if (o.editLevel > 0 && (o.backend != engine::Backend::Window || !o.script.empty() ||
+                          !o.scenario.empty() || !o.replay.empty() || o.autoplay)) {
+    err << "bubblejar: --edit opens the editor's window; it goes with no other way of running\n";
+    return ParseResult::Error;
+  }
+  if (o.editLevel > 0) o.freshProfile = true;  // a play-test never touches the real profile
   if (!o.screenshot.empty()) {
     // Screenshots are taken off-screen.
     if (o.backend == engine::Backend::Window) o.backend = engine::Backend::Offscreen;

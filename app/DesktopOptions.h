@@ -33,6 +33,8 @@ struct DesktopOptions {
   std::string report;
   std::string record;
   std::string replay;
+  /// Level to open in the level editor; 0 = play the game. The editor runs in a fresh profile.
+  int editLevel = 0;
   /// How the stand-in for the host activity answers.
   DesktopActivityOptions activity;
 };

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev rapidjson-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libpugixml-dev libcairo2-dev libmp3lame-dev
+  libimgui-dev xvfb xdotool
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )

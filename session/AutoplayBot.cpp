@@ -31,12 +31,6 @@ constexpr float kEdge = 5.f;
 constexpr double kSwapMargin = 1.0;
 const char* const kBoosterPics[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
 
-bool resultShown(GameBubbleLayer* hud) {
-  engine::Scene* scene = engine::Director::instance().getRunningScene();
-  return hud->getChildByTag(GameBubbleLayer::kResultDialogTag) ||
-         (scene && scene->getChildByTag(GameBubbleLayer::kResultDialogTag));
-}
-
 
 // What each booster slot turns the launcher bubble into; fixed by the slot's place.
 const ShotKind kBoosterKinds[3] = {ShotKind::Bomb, ShotKind::Fireball, ShotKind::Rainbow};
@@ -83,7 +77,7 @@ bool AutoplayBot::beforeFrame(int frame) {
     // Kept up to date, so a match given up at the frame limit still reports how far it got.
     outcome_.score = hud->score;
     outcome_.stars = outcome_.won ? hud->findStarNum() : 0;
-    if (resultShown(hud)) {
+    if (resultShown(*hud)) {
       outcome_.ended = true;
       return false;
     }

@@ -227,6 +227,8 @@ void checkGoalReach(CheckContext& c, const std::string& file, const CellMap& cel
                 ", the field holds " + std::to_string(held) + " and the launcher brings none");
 }
 
+}  // namespace
+
 void checkLevel(CheckContext& c, int level, const std::string& file, const std::string& text) {
   rapidjson::Document doc;
   if (!parseObject(text, doc)) {
@@ -347,8 +349,6 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
   checkGoalReach(c, file, cells, offered, type, number, goalKey);
   (void)level;
 }
-
-}  // namespace
 
 void checkLevels(CheckContext& c) {
   int level = 1;
