@@ -24,8 +24,11 @@ class AppDelegate : public engine::Application {
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
+ protected:
+  /// The menu scene; a desktop tool that brings the game up its own way puts its scene here.
+  virtual void runFirstScene();
+
  private:
   void chooseResolution();
   void seedVolumesOnFirstLaunch();
-  void runFirstScene();
 };

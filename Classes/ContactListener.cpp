@@ -127,8 +127,8 @@ void ContactListener::hideDisplay(GameBubble* bubble) {
 void ContactListener::BeginContact(b2Contact* contact) {
   const Ends e = resolve(contact, true);
 #ifndef NDEBUG
-  if (e.nodeA) engine::log(" sprite a tag is %d", e.tagA);
-  if (e.nodeB) engine::log(" sprite b tag is %d", e.tagB);
+  if (e.nodeA) engine::trace(" sprite a tag is %d", e.tagA);
+  if (e.nodeB) engine::trace(" sprite b tag is %d", e.tagB);
 #endif
   if (!e.nodeA || !e.nodeB) return;
 

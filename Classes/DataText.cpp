@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace datatext {
@@ -27,6 +28,23 @@ int leadingInt(const std::string& text) {
     if (value <= int64_t(INT_MAX) + 1) value = value * 10 + (text[i] - '0');
   }
   return clampToInt(negative ? -value : value);
+}
+
+std::string quotedForLog(const std::string& text) {
+  constexpr size_t kShown = 40;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kShown) out += "...";
+  return out;
 }
 
 float leadingFloat(const std::string& text) {

@@ -20,6 +20,9 @@ float leadingFloat(const std::string& text);
 /// bytes (a negative maxLength means no limit).
 std::string formatIntPlaceholders(const std::string& pattern, int value, int maxLength = -1);
 
+/// `text` fit for one log line: control bytes written as \xNN, cut after 40 bytes.
+std::string quotedForLog(const std::string& text);
+
 /// a + b clamped to the int32 range.
 int saturatingAdd(int a, int b);
 

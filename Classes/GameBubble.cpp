@@ -29,6 +29,9 @@ constexpr float kRemoveWaveStep = 0.07f;  // seconds between the pops of a remov
 constexpr int kDisplayZ = 2;
 constexpr int kCloudZ = 6000;
 constexpr int kBoosterBubbleZ = 5001;
+// A bubble whose armature is missing is drawn as a box of a field bubble's size: the rules find
+// a bubble through its display node, so without one it would hang in the field untouchable.
+const engine::Size kStandInSize(64.f, 64.f);
 
 /// A uniform number in [0, 1): a 31-bit random integer times 2^-31.
 double uniform01() { return static_cast<double>(lrand48()) * (1.0 / 2147483648.0); }
@@ -244,7 +247,7 @@ std::string GameBubble::displayName() const {
 
 void GameBubble::createDisplay() {
   if (!hasBodyKind()) return;
-  display = engine::Armature::create(displayName());
+  display = engine::Armature::createOrStandIn(displayName(), kStandInSize);
   if (!display) return;
   display->setTag(kDisplayTag);
   addChild(display, kDisplayZ);
@@ -381,7 +384,7 @@ void GameBubble::replaceDisplay(const std::string& name) {
   if (cloud) cloud->removeFromParent(false);
   if (display) display->removeFromParent();
 
-  display = engine::Armature::create(name);
+  display = engine::Armature::createOrStandIn(name, kStandInSize);
   if (display) {
     display->setTag(kDisplayTag);
     if (hadDisplay) display->setAnchorPoint(anchor);  // a gem keeps its shape's anchor
@@ -489,6 +492,10 @@ void GameBubble::removeStep() {
 
   display->getAnimation()->setFrameEventCallback(
       [this](engine::Armature*, const std::string&, int) { match::showRemoveBubble(this); });
+  // The goal flyer waits for a frame event of the removal; a removal without one (a stand-in,
+  // a damaged file) launches it now, or the goal would be met without ever being counted.
+  if (display->getAnimation()->frameEventCount(displayName() + "_Remove") == 0)
+    match::showRemoveBubble(this);
   detachWhenMovementEnds();
   setTag(kRemovingTag);
 }

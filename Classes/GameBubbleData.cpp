@@ -4,6 +4,7 @@
 #include "DataText.h"
 #include "UpData.h"
 #include "engine/anim/ArmatureRegistry.h"
+#include "engine/services/Log.h"
 #include "underDataLayer.h"
 
 namespace {
@@ -11,6 +12,7 @@ GameBubbleData* g_instance = nullptr;
 const char* const kBubbleFile = "CSV/Bubble.csv";
 
 BUBBLE_DATA bubbleRow(const HCSVFile& t, int row) {
+  const std::string file = kBubbleFile;
   BUBBLE_DATA b;
   b.key = t.getData(row, 0);
   b.colorNo = t.getData(row, 1);
@@ -22,8 +24,12 @@ BUBBLE_DATA bubbleRow(const HCSVFile& t, int row) {
   b.text7 = t.getData(row, 7);
   b.bodyKind = t.getData(row, 8);
   b.armatureFile = t.getData(row, 9);
-  b.armatureVariants = datatext::leadingInt(t.getData(row, 10));
-  b.kind = datatext::leadingInt(t.getData(row, 11));
+  if (b.bodyKind != "0" && b.bodyKind != "1") {
+    engine::log("%s: row %d column 9 is \"%s\", neither body kind 0 nor 1; the bubble gets no "
+                "body", kBubbleFile, row + 1, datatext::quotedForLog(b.bodyKind).c_str());
+  }
+  b.armatureVariants = catalogue::intCell(t, row, 10, file);
+  b.kind = catalogue::intCell(t, row, 11, file);
   b.scoreTag = t.getData(row, 13);
   return b;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -197,12 +198,16 @@ void GameBubbleLayer::initStars() {
   engine::ArmatureRegistry::instance().addArmatureFile(kGoalStarFile);
   engine::Armature** arms[3] = {&starArm1, &starArm2, &starArm3};
   for (int k = 1; k <= 3; ++k) {
+    *arms[k - 1] = nullptr;
+    // The layout's slot owns the star; without one there is nowhere to show it, and a star
+    // kept by no parent would be freed at the end of the frame while still pointed at.
+    if (!starSlots[k - 1]) continue;
     engine::Armature* star = engine::Armature::create("GoalStar");
-    *arms[k - 1] = star;
     if (!star) continue;
     star->setPosition(getStarPosition(k));
     star->setVisible(false);
-    if (starSlots[k - 1]) starSlots[k - 1]->addChild(star);
+    starSlots[k - 1]->addChild(star);
+    *arms[k - 1] = star;
   }
 }
 
@@ -637,17 +642,21 @@ int GameBubbleLayer::findStarNum() const {
 
 int GameBubbleLayer::progressPercent(int s, int t1, int t2, int t3) {
   // The quotient and the factor 100 in float; the share of a third and the offsets in double.
+  // Differences are taken in 64 bits: thresholds far apart would overflow an int.
+  auto share = [](int from, int value, int to) {
+    const float part = static_cast<float>(static_cast<int64_t>(value) - from);
+    const float whole = static_cast<float>(static_cast<int64_t>(to) - from);
+    return static_cast<double>(part / whole * 100.f) * 0.33;
+  };
   double p;
   if (s >= t3) {
     return 100;
   } else if (s < t1) {
-    p = static_cast<double>(static_cast<float>(s) / static_cast<float>(t1) * 100.f) * 0.33;
+    p = share(0, s, t1);
   } else if (s < t2) {
-    p = static_cast<double>(static_cast<float>(s - t1) / static_cast<float>(t2 - t1) * 100.f) *
-            0.33 + 33.0;
+    p = share(t1, s, t2) + 33.0;
   } else {
-    p = static_cast<double>(static_cast<float>(s - t2) / static_cast<float>(t3 - t2) * 100.f) *
-            0.33 + 66.0;
+    p = share(t2, s, t3) + 66.0;
   }
   // Thresholds out of order give no meaningful share: keep the bar in range.
   if (!(p >= 0.0)) return 0;
@@ -945,7 +954,24 @@ void GameBubbleLayer::setSettingsInt(const char* key, int value) {
 }
 
 void GameBubbleLayer::addDialog(engine::Node* dialog, int tag) {
-  addChild(dialog, kDialogZ, tag);
+  if (dialog) {
+    addChild(dialog, kDialogZ, tag);
+    return;
+  }
+  // A dialog whose layout cannot be loaded must not leave the match without an end: an offer
+  // gives way to the result, a result to the map.
+  if (tag == kOfferDialogTag) {
+    gotoWinlayer();
+  } else {
+    leaveWithoutResult();
+  }
+}
+
+void GameBubbleLayer::leaveWithoutResult() {
+  engine::log("GameBubbleLayer: the result dialog (%s) cannot be built; the match ends on the map",
+              GlobalData::sharedGlobalData()->getGameWin() ? ResultGameLayer::kWinLayoutFile
+                                                           : ResultGameLayer::kLoseLayoutFile);
+  gotoLevelScrollLayer(nullptr);
 }
 
 void GameBubbleLayer::gameOver() {
@@ -985,6 +1011,9 @@ void GameBubbleLayer::gameOver() {
 }
 
 void GameBubbleLayer::saveData(int stars) {
+  // Compare with the file as it is now, not as this program last read it: another program on
+  // the same profile may have stored a better result meanwhile.
+  engine::SettingsStore::instance().refresh();
   UserData* u = UserData::sharedUserData();
   const int l = u->getCurrentLevel();
   if (u->GetLevelScore(l) < score) u->SetLevelScore(l, score);

@@ -185,6 +185,8 @@ class GameBubbleLayer : public engine::Layer {
   void ResurrectionlateGame();
   /// Adds the result dialog.
   void gotoWinlayer();
+  /// Ends the match on the map when its result dialog cannot be built (logs which layout).
+  void leaveWithoutResult();
   void gotoLevelScrollLayer(engine::Ref* sender);
   void replayGameMainUi(engine::Ref* sender);
   void goToNextLevel(engine::Ref* sender);

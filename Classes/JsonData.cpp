@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/services/FileUtils.h"
+#include "engine/base/JsonParse.h"
 #include "engine/services/Log.h"
 
 namespace jsondata {
@@ -21,10 +22,10 @@ bool loadObject(const std::string& path, rapidjson::Document& doc) {
     engine::log("%s: cannot be read, keeping the previous data", path.c_str());
     return false;
   }
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError()) {
-    engine::log("%s: not valid JSON (error %d at byte %zu), keeping the previous data",
-                path.c_str(), static_cast<int>(doc.GetParseError()), doc.GetErrorOffset());
+  std::string error;
+  if (!engine::parseJson(text, doc, engine::JsonSyntax::Standard, error)) {
+    engine::log("%s: not valid JSON (%s), keeping the previous data", path.c_str(),
+                error.c_str());
     return false;
   }
   if (!doc.IsObject()) {
@@ -58,6 +59,16 @@ int intMember(const rapidjson::Value& obj, const char* name, const std::string& 
   engine::log("%s: %s is not a 32-bit integer, reading 0", file.c_str(),
               place(where, name).c_str());
   return 0;
+}
+
+int intMemberInRange(const rapidjson::Value& obj, const char* name, const std::string& file,
+                     const std::string& where, int min, int max) {
+  const int value = intMember(obj, name, file, where);
+  if (value >= min && value <= max) return value;
+  const int clamped = value < min ? min : max;
+  engine::log("%s: %s is %d, outside %d to %d; reading %d", file.c_str(),
+              place(where, name).c_str(), value, min, max, clamped);
+  return clamped;
 }
 
 float numberMember(const rapidjson::Value& obj, const char* name, const std::string& file,

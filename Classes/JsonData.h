@@ -26,6 +26,11 @@ const rapidjson::Value* objectMember(const rapidjson::Value& obj, const char* na
 int intMember(const rapidjson::Value& obj, const char* name, const std::string& file,
               const std::string& where = "");
 
+/// intMember bounded to [min, max]: a value outside is clamped to the nearer end, with a line
+/// naming the file, the member and the range.
+int intMemberInRange(const rapidjson::Value& obj, const char* name, const std::string& file,
+                     const std::string& where, int min, int max);
+
 /// Any JSON number as float; absent reads 0; another type reads 0 and logs.
 float numberMember(const rapidjson::Value& obj, const char* name, const std::string& file,
                    const std::string& where = "");

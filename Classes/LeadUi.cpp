@@ -79,15 +79,22 @@ void LeadUi::showCurrentPage() {
   }
   const GUIDITEM& page = pages.picarray[static_cast<size_t>(pageIndex)];
   if (page.picname == kFingerPage) {
-    showFingerPage();
+    showFingerPage(page.noticestr);
   } else {
     showTextPage(page.picname, page.noticestr, page.fontsize);
   }
 }
 
-void LeadUi::showFingerPage() {
+void LeadUi::showFingerPage(const std::string& text) {
   for (const char* name : {"guid_main_pannel_pic", "guid_skip_pic", "guid_finger_flag"})
     if (engine::Widget* w = root->findWidget(name)) w->setVisible(false);
+  // Nothing of the page before may stay over the field the player now acts on: its text and
+  // its picture (whose bubbles would pass for the field's own) go with its panel.
+  if (notice) {
+    notice->setText(text);
+    notice->setVisible(!text.empty());
+  }
+  showPagePicture("");
   // The player must reach the field through the guide.
   for (const char* name : {"guid_main_pannel", "guid_pannal_root"})
     if (engine::Widget* w = root->findWidget(name)) w->setTouchEnabled(false);
@@ -109,6 +116,10 @@ void LeadUi::showTextPage(const std::string& picture, const std::string& text, i
     notice->setText(text);
     notice->setFontSize(static_cast<float>(fontSize));
   }
+  showPagePicture(picture);
+}
+
+void LeadUi::showPagePicture(const std::string& picture) {
   // Every page picture of every guide is hidden but this page's.
   for (const GUIDPARAM& guide : UiConfig::getInstance()->guid_param) {
     for (const GUIDITEM& page : guide.picarray) {
@@ -116,6 +127,7 @@ void LeadUi::showTextPage(const std::string& picture, const std::string& text, i
       if (engine::Widget* w = root->findOptionalWidget(page.picname)) w->setVisible(false);
     }
   }
+  if (picture.empty()) return;
   if (engine::Widget* w = root->findWidget(picture)) w->setVisible(true);
 }
 

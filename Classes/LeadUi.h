@@ -36,8 +36,10 @@ class LeadUi : public engine::Layer {
 
  private:
   void showCurrentPage();
-  void showFingerPage();
+  void showFingerPage(const std::string& notice);
   void showTextPage(const std::string& picture, const std::string& notice, int fontSize);
+  /// Shows `picture` (none when empty) and hides every other page picture.
+  void showPagePicture(const std::string& picture);
   void skipCallback(engine::Widget* sender, engine::TouchEventType type);
   void firstShot();
   void close();

@@ -6,6 +6,7 @@
 #include "OpJni.h"
 #include "UserData.h"
 #include "majorScene.h"
+#include "planeData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
@@ -53,7 +54,7 @@ void LoadLevelLayer::keyBackClicked() { engine::log("LoadLevelLayer: back key ig
 
 void LoadLevelLayer::onEnter() {
   engine::Layer::onEnter();
-  engine::log("showNativeAdByUp");
+  engine::trace("showNativeAdByUp");
   OpJni::showNativeAdByUp();
   if (menu) {
     addChild(LoadingBackdrop::create(engine::Director::instance().getVisibleSize(), menu));
@@ -73,7 +74,7 @@ void LoadLevelLayer::onEnter() {
 }
 
 void LoadLevelLayer::callVideo(float) {
-  engine::log("callVideo:%d", loadNum);
+  engine::trace("callVideo:%d", loadNum);
   ++loadNum;
   if (loadNum == kTicks) leave();
 }
@@ -95,8 +96,12 @@ void LoadLevelLayer::leave() {
   engine::TouchDispatcher::instance().removeDelegate(this);
   removeFromParent();
   GlobalData* g = GlobalData::sharedGlobalData();
-  engine::Scene* next = g->getGiftOrGame() ? majorScene::scene(majorScene::kModeLevelMap)
-                                           : BubbleGameScene::scene();
+  // Replay and next level come here without the map's check: a level that cannot be played
+  // leads back to the map instead of into a match that never ends.
+  const bool toMap = g->getGiftOrGame() ||
+                     !planeData::getInstance()->checkPlayable(UserData::sharedUserData()->getCurrentLevel());
+  engine::Scene* next = toMap ? majorScene::scene(majorScene::kModeLevelMap)
+                              : BubbleGameScene::scene();
   engine::Director::instance().replaceScene(next);
   g->setGiftOrGame(false);
   OpJni::hiddenNativeAd();

@@ -1,6 +1,7 @@
 #include "RebornGetBubbles.h"
 
 #include "DialogKit.h"
+#include "GameBubbleLayer.h"
 #include "GlobalData.h"
 #include "OpJni.h"
 #include "ResultGameLayer.h"
@@ -100,9 +101,12 @@ void RebornGetBubbles::buttonCallback(engine::Widget* sender, engine::TouchEvent
 
 void RebornGetBubbles::closeToResult() {
   engine::RefPtr<RebornGetBubbles> self(this);
+  ResultGameLayer* result = ResultGameLayer::create();
   if (engine::Scene* scene = engine::Director::instance().getRunningScene()) {
-    if (ResultGameLayer* result = ResultGameLayer::create())
-      scene->addChild(result, ResultGameLayer::kZOrder, ResultGameLayer::kTag);
+    if (result) scene->addChild(result, ResultGameLayer::kZOrder, ResultGameLayer::kTag);
+  }
+  if (!result) {
+    if (GameBubbleLayer* hud = dialogkit::runningHud()) hud->leaveWithoutResult();
   }
   removeFromParent(true);
 }

@@ -51,6 +51,8 @@ bool ResultGameLayer::init() {
   if (won) engine::ArmatureRegistry::instance().addArmatureFile(kStarArmatureFile);
   root = engine::LayoutReader::instance().widgetFromFile(won ? kWinLayoutFile : kLoseLayoutFile);
   if (root == nullptr) return false;
+  // Without its menu button the dialog could never be closed: it is not shown at all.
+  if (root->findWidget("btn_menu") == nullptr) return false;
   dialogkit::addShade(this);
   sound->SetIsSoundOn(false);
   dialogkit::playEffect("target");

@@ -12,6 +12,7 @@
 #include "UiConfig.h"
 #include "UiDelegate.h"
 #include "UserData.h"
+#include "planeData.h"
 #include "planeMapData.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/anim/Armature.h"
@@ -120,8 +121,11 @@ engine::TableViewCell* ScrollLevelLayer::tableCellAtIndex(engine::TableView*, in
 void ScrollLevelLayer::PlayGame(engine::Ref* obj) {
   auto* item = dynamic_cast<engine::Node*>(obj);
   if (!item) return;
-  UserData::sharedUserData()->setCurrentLevel(item->getTag() - SeleclLevelSprite::kItemTagBase);
+  const int level = item->getTag() - SeleclLevelSprite::kItemTagBase;
   SoundControl::sharedSoundControl()->playEffect("btn");
+  // A level that could never end is not started: the player stays on the map.
+  if (!planeData::getInstance()->checkPlayable(level)) return;
+  UserData::sharedUserData()->setCurrentLevel(level);
   jumptoScene(obj);
 }
 

@@ -578,11 +578,11 @@ void ShiftLogic::GemBalldispose() {
                        shot->display ? shot->display->getPosition() : engine::Vec2();
                    const RowCol cell = settleCell(where);
                    if (shotIsSecond && shot->display)
-                     engine::log("   %d   %d  %f   %f", cell.row, cell.col,
-                                 static_cast<double>(shot->display->getPositionX()),
-                                 static_cast<double>(shot->display->getPositionY()));
+                     engine::trace("   %d   %d  %f   %f", cell.row, cell.col,
+                                   static_cast<double>(shot->display->getPositionX()),
+                                   static_cast<double>(shot->display->getPositionY()));
                    else
-                     engine::log("   %d   %d", cell.row, cell.col);
+                     engine::trace("   %d   %d", cell.row, cell.col);
                    GameBubble* placed = fixationNewBubble(row, cell);
                    shot->removeBubble2();
                    execClearBubble(placed);
@@ -799,7 +799,7 @@ void ShiftLogic::checkGameOver() {
 void ShiftLogic::checkUpdateGameOver(float) {
   if (fieldBusy()) return;
   unschedule(kGameOverKey);
-  engine::log("GameOverUpdate11 ...");
+  engine::trace("GameOverUpdate11 ...");
   hudGameOver();
 }
 
@@ -823,14 +823,15 @@ void ShiftLogic::checkUpdateThrowBubble(float) {
     throwBonusBubble();
     return;
   }
-  removeChildByTag(kGlowTag);
+  // The glow goes with the last bonus shot; later ticks wait for the field to come to rest.
+  if (getChildByTag(kGlowTag)) removeChildByTag(kGlowTag);
   bool busy = false;
   for (GameBubble* bubble : bubblesWithBodies()) {
     if (bubble->display) bubble->display->setVisible(true);
     busy = busy || bubble->getIsMoving() || bubble->getIsRemoving();
   }
   if (busy) return;
-  engine::log("GameOverUpdate 22 ....");
+  engine::trace("GameOverUpdate 22 ....");
   unschedule(kThrowKey);
   hudGameOver();
 }

@@ -18,6 +18,14 @@ class ConfigReader {
   explicit ConfigReader(const std::string& file) : file_(file) {}
 
   int i(const Value& o, const char* name) { return jsondata::intMember(o, name, file_, where_); }
+  /// An integer that means something only within [min, max] (coins, counts, colours).
+  int i(const Value& o, const char* name, int min, int max) {
+    return jsondata::intMemberInRange(o, name, file_, where_, min, max);
+  }
+  /// Coins and counts, never below 0.
+  int n(const Value& o, const char* name) { return i(o, name, 0, INT32_MAX); }
+  /// One channel of a colour.
+  int rgb(const Value& o, const char* name) { return i(o, name, 0, 255); }
   float f(const Value& o, const char* name) {
     return jsondata::numberMember(o, name, file_, where_);
   }
@@ -73,7 +81,7 @@ void fillSkillIt(ConfigReader& c, const Value& e, SKILLIT& r) {
   r.beishustr = c.s(e, "beishustr");
   r.beishunumber = c.fi(e, "beishunumber");
   r.goldstr = c.s(e, "goldstr");
-  r.goldnumber = c.i(e, "goldnumber");
+  r.goldnumber = c.n(e, "goldnumber");
   r.picpath = c.s(e, "picpath");
   r.scal = c.f(e, "scal");
 }
@@ -106,9 +114,9 @@ void fillMainSkill(ConfigReader& c, const Value& e, MAINSKILL& r) {
 void fillScoreParam(ConfigReader& c, const Value& e, SCOREPARAM& r) {
   r.socre = c.i(e, "socre");
   r.setcolor = c.b(e, "setcolor");
-  r.colorr = c.i(e, "colorr");
-  r.colorg = c.i(e, "colorg");
-  r.colorb = c.i(e, "colorb");
+  r.colorr = c.rgb(e, "colorr");
+  r.colorg = c.rgb(e, "colorg");
+  r.colorb = c.rgb(e, "colorb");
   r.displaytime = c.f(e, "displaytime");
   r.ydistance = c.f(e, "ydistance");
   r.scalx = c.f(e, "scalx");
@@ -123,11 +131,11 @@ void readAll(ConfigReader& c, const Value& root, UiConfig& u) {
   u.rated = c.i(root, "rated");
   u.noRate = c.i(root, "noRate");
   u.RateloseTime = c.i(root, "RateloseTime");
-  u.initgold = c.i(root, "initgold");
-  u.levelCount = c.i(root, "levelCount");
+  u.initgold = c.n(root, "initgold");
+  u.levelCount = c.n(root, "levelCount");
   c.list(root, "initskill", u.initskill, [](ConfigReader& c, const Value& e, INITSKILL& r) {
     r.skillth = c.i(e, "skillth");
-    r.num = c.i(e, "num");
+    r.num = c.n(e, "num");
   });
   c.list(root, "guid_param", u.guid_param, [](ConfigReader& c, const Value& e, GUIDPARAM& r) {
     c.list(e, "picarray", r.picarray, [](ConfigReader& c, const Value& p, GUIDITEM& g) {
@@ -141,7 +149,7 @@ void readAll(ConfigReader& c, const Value& root, UiConfig& u) {
     r.pricestr = c.s(e, "pricestr");
     r.price = c.f(e, "price");
     r.goldstr = c.s(e, "goldstr");
-    r.goldnumber = c.i(e, "goldnumber");
+    r.goldnumber = c.n(e, "goldnumber");
     r.discountstr = c.s(e, "discountstr");
     r.adfree = c.b(e, "adfree");
   });
@@ -162,8 +170,8 @@ void readAll(ConfigReader& c, const Value& root, UiConfig& u) {
     r.armpath = c.s(e, "armpath");
   });
   c.object(root, "mainadd5", u.mainadd5, [](ConfigReader& c, const Value& e, MAINADD5& r) {
-    r.goldnumber = c.i(e, "goldnumber");
-    r.addbubblenum = c.i(e, "addbubblenum");
+    r.goldnumber = c.n(e, "goldnumber");
+    r.addbubblenum = c.n(e, "addbubblenum");
   });
   c.list(root, "scrollviewbg", u.scrollviewbg,
          [](ConfigReader& c, const Value& e, SCROLLVIEWBG& r) {
@@ -181,9 +189,9 @@ void readAll(ConfigReader& c, const Value& root, UiConfig& u) {
   c.list(root, "encourage", u.encourage, [](ConfigReader& c, const Value& e, ENCOURAGE& r) {
     r.num = c.i(e, "num");
     r.str = c.s(e, "str");
-    r.colorr = c.i(e, "colorr");
-    r.colorg = c.i(e, "colorg");
-    r.colorb = c.i(e, "colorb");
+    r.colorr = c.rgb(e, "colorr");
+    r.colorg = c.rgb(e, "colorg");
+    r.colorb = c.rgb(e, "colorb");
     r.displaytime = c.f(e, "displaytime");
     r.ydistance = c.f(e, "ydistance");
     r.size = c.i(e, "size");
@@ -201,9 +209,9 @@ void readAll(ConfigReader& c, const Value& root, UiConfig& u) {
   c.list(root, "lavebubblecolor", u.lavebubblecolor,
          [](ConfigReader& c, const Value& e, LAVEBUBBLECOLOR& r) {
            r.num = c.i(e, "num");
-           r.colorr = c.i(e, "colorr");
-           r.colorg = c.i(e, "colorg");
-           r.colorb = c.i(e, "colorb");
+           r.colorr = c.rgb(e, "colorr");
+           r.colorg = c.rgb(e, "colorg");
+           r.colorb = c.rgb(e, "colorb");
            r.scalx = c.f(e, "scalx");
            r.scaly = c.f(e, "scaly");
          });
@@ -221,9 +229,9 @@ void readAll(ConfigReader& c, const Value& root, UiConfig& u) {
   c.object(root, "mainlvparam", u.mainlvparam,
            [](ConfigReader& c, const Value& e, MAINLVPARAM& r) {
              r.fontsize = c.i(e, "fontsize");
-             r.colorr = c.i(e, "colorr");
-             r.colorg = c.i(e, "colorg");
-             r.colorb = c.i(e, "colorb");
+             r.colorr = c.rgb(e, "colorr");
+             r.colorg = c.rgb(e, "colorg");
+             r.colorb = c.rgb(e, "colorb");
              r.fonttype = c.s(e, "fonttype");
            });
   c.list(root, "ComboFont", u.ComboFont, [](ConfigReader& c, const Value& e, COMBOFONT& r) {
@@ -327,6 +335,11 @@ int UiConfig::getMaxConfigLevel(const std::string& pathPattern) {
   if (count == 0) {
     engine::log("%s: cannot be read; no level files counted",
                 datatext::formatIntPlaceholders(pathPattern, 1).c_str());
+  } else if (numbered && files.isFileExist(datatext::formatIntPlaceholders(pathPattern, count + 2))) {
+    // A gap with levels after it is a missing file, not the end of the levels.
+    engine::log("%s: cannot be read; the levels end at %d although %s is there",
+                datatext::formatIntPlaceholders(pathPattern, count + 1).c_str(), count,
+                datatext::formatIntPlaceholders(pathPattern, count + 2).c_str());
   }
   maxConfigLevel = count;
   return count;

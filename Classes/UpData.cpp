@@ -27,7 +27,7 @@ void UpData::initData() {
   rows.reserve(count);
   for (int r = 1; r <= count; ++r) {
     Up_Ddata row;
-    catalogue::fillOverlayRow(table, r, row);
+    catalogue::fillOverlayRow(table, r, row, kFile);
     rows.push_back(row);
   }
 }

@@ -31,6 +31,8 @@ namespace {
 constexpr int kMoveTag = GameBubble::kScriptedMoveTag;  // 999999
 constexpr int kDisplayTag = GameBubble::kDisplayTag;    // 8888
 constexpr float kRadToDeg = 57.29578f;
+// How far below the bottom of the screen a falling bubble is given up as lost.
+constexpr float kLostBelow = 300.f;
 
 const char* const kShapeFiles[] = {
     "box2d/bubble.plist",          "box2d/gem.plist",
@@ -424,7 +426,11 @@ void atlasMapLayer::update(float dt) {
 
   GameBubble* fireball = nullptr;
   GameBubble* freeMover = nullptr;
-  mirrorBodies(fireball, freeMover);
+  GameBubble* lostFaller = nullptr;
+  mirrorBodies(fireball, freeMover, lostFaller);
+  // A falling bubble that missed every jar (a jar without its shape lets it through) would fall
+  // for ever, and the field would never settle for the end of the match.
+  if (lostFaller) lostFaller->removeBubble2();
 
   engine::Size vs = visibleSize();
   if (fireball) {
@@ -462,7 +468,8 @@ void atlasMapLayer::hideBubblesAboveScreen() {
   }
 }
 
-void atlasMapLayer::mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover) {
+void atlasMapLayer::mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover,
+                                 GameBubble*& lostFaller) {
   bool anyMoving = false;
   for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
     engine::Node* node = engine::bodyNode(body);
@@ -482,7 +489,10 @@ void atlasMapLayer::mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover) 
     if (!b) continue;
 
     if (b->getIsSleep()) body->SetAwake(false);
-    if (b->getIsfall()) node->setRotation(-(body->GetAngle() * kRadToDeg));
+    if (b->getIsfall()) {
+      node->setRotation(-(body->GetAngle() * kRadToDeg));
+      if (py < -kLostBelow) lostFaller = b;
+    }
     if (b->getIsMoving()) anyMoving = true;
     if (b->getIsHuoQiu()) fireball = b;
     if (b->getRowIndex() == -1 && b->getIsMoving()) {

@@ -195,7 +195,7 @@ class atlasMapLayer : public engine::Layer {
   void aimAt(const engine::Vec2& p);
   void shoot(float angle);
   bool releaseOnLauncher(const engine::Vec2& p) const;
-  void mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover);
+  void mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover, GameBubble*& lostFaller);
   void dropFireballAtTop(GameBubble* fireball);
   /// Per frame: the field bubbles far above the screen are left out of the draw walk.
   void hideBubblesAboveScreen();

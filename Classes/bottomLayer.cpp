@@ -21,6 +21,9 @@ namespace {
 
 constexpr float kPointsPerMetre = 32.f;
 constexpr float kBaseLift = 120.f;  // the baseline stands this far above half a gold jar
+// The jars stand side by side by the widths of their pictures; a missing picture takes the
+// size of a jar, so that the others keep their places and no gap opens between them.
+constexpr float kJarWidthWithoutPicture = 150.f;
 // Indices into kJars.
 constexpr int kFarLeft = 0, kLeft = 1, kCentre = 2, kRight = 3, kFarRight = 4;
 // The jars are built from the centre outwards.
@@ -66,7 +69,8 @@ bool bottomLayer::Init(atlasMapLayer* layer) {
   mapLayer = layer;
   world = layer->getWorld();
   engine::Sprite* gold = engine::Sprite::create(picturePath("jar_gold"));
-  baseY = gold->getContentSize().height / 2.f + kBaseLift;
+  const float goldHeight = gold->getContentSize().height;
+  baseY = (goldHeight > 0.f ? goldHeight : kJarWidthWithoutPicture) / 2.f + kBaseLift;
   GatherBodyinit();
   CollideBodyinit();
   for (ScroeMaoqiu*& pet : pets) pet = nullptr;
@@ -76,7 +80,8 @@ bool bottomLayer::Init(atlasMapLayer* layer) {
 // ---- jars -------------------------------------------------------------------------------------
 
 float bottomLayer::pictureWidth(const char* name) {
-  return engine::Sprite::create(picturePath(name))->getContentSize().width;
+  const float width = engine::Sprite::create(picturePath(name))->getContentSize().width;
+  return width > 0.f ? width : kJarWidthWithoutPicture;
 }
 
 float bottomLayer::centreX() {
@@ -135,9 +140,28 @@ void bottomLayer::GatherBodyinit() {
     tubes[jar] = tube;
 
     b2Body* body = createStaticBody(centre, mouth);
-    shapes.addFixturesToBody(body, spec.mouthName);
+    if (shapes.hasShape(spec.mouthName)) {
+      shapes.addFixturesToBody(body, spec.mouthName);
+    } else {
+      addStandInMouth(body, mouth->getContentSize());
+    }
     mouth->setAnchorPoint(shapes.anchorPointForShape(spec.mouthName));
   }
+}
+
+// A jar whose shape is missing still catches: without a mouth the bubbles it should take pile
+// up under the jars, never settle into one, and the match waits for them for ever. The stand-in
+// is a sensor box of the mouth picture's size (of a jar's, when the picture is missing too).
+void bottomLayer::addStandInMouth(b2Body* body, engine::Size size) {
+  if (size.width <= 0.f || size.height <= 0.f) size = engine::Size(128.f, 110.f);
+  b2PolygonShape box;
+  box.SetAsBox(size.width * 0.5f / kPointsPerMetre, size.height * 0.5f / kPointsPerMetre);
+  b2FixtureDef fixture;
+  fixture.shape = &box;
+  fixture.isSensor = true;
+  fixture.filter.categoryBits = 0x0001;
+  fixture.filter.maskBits = 0xFFFF;
+  body->CreateFixture(&fixture);
 }
 
 void bottomLayer::CollideBodyinit() {

@@ -92,6 +92,7 @@ class bottomLayer : public engine::Node {
   static float pictureWidth(const char* name);
   /// The centre x of the play strip in playfield points.
   static float centreX();
+  void addStandInMouth(b2Body* body, engine::Size size);
   b2Body* createStaticBody(const engine::Vec2& centre, engine::Sprite* userData);
   /// A random position among `count` candidates (a draw of 1 counts as 0).
   static int pick(int count);

@@ -4,7 +4,11 @@
 #include <set>
 #include <utility>
 
+#include "GameBubbleData.h"
 #include "JsonData.h"
+#include "UiConfig.h"
+#include "UpData.h"
+#include "underDataLayer.h"
 #include "engine/services/Log.h"
 
 namespace {
@@ -58,6 +62,11 @@ void readObjChance(const rapidjson::Value& root, const std::string& file,
       logMalformed(file, "ObjChance", static_cast<int>(i));
       continue;
     }
+    if (c.P < 0) {
+      engine::log("%s: \"ObjChance\"[%d] \"P\" is %d, below 0; reading 0", file.c_str(),
+                  static_cast<int>(i), c.P);
+      c.P = 0;
+    }
     out.push_back(c);
   }
 }
@@ -104,7 +113,77 @@ void readPlacements(const rapidjson::Value& root, const std::string& file, const
   }
 }
 
+template <class Row>
+bool hasKey(const std::vector<Row>& rows, const std::string& key) {
+  for (const Row& r : rows) {
+    if (r.key == key) return true;
+  }
+  return false;
+}
+
+/// Names the keys of a list that its catalogue lacks, once per list: the catalogue's last row
+/// stands in for each, which is rarely what the level meant.
+template <class Entry, class Row, class KeyOf>
+void logUnknownKeys(const std::string& file, const char* list, const std::vector<Entry>& entries,
+                    KeyOf keyOf, const std::vector<Row>& rows, const char* catalogue) {
+  std::set<std::string> unknown;
+  int entriesHit = 0;
+  for (const Entry& e : entries) {
+    const std::string key = keyOf(e);
+    if (hasKey(rows, key)) continue;
+    unknown.insert(key);
+    ++entriesHit;
+  }
+  if (unknown.empty()) return;
+  std::string names;
+  for (const std::string& k : unknown) names += (names.empty() ? "\"" : ", \"") + k + "\"";
+  engine::log("%s: %d \"%s\" entries name keys %s lacks (%s); its last row stands in",
+              file.c_str(), entriesHit, list, catalogue, names.c_str());
+}
+
 }  // namespace
+
+bool planeData::checkPlayable(int level) {
+  const std::string file = levelFilePath(level);
+  auto refuse = [&](const char* why) {
+    engine::log("%s: level %d cannot be played (%s); it is not started", file.c_str(), level, why);
+    return false;
+  };
+  if (!InitLveleData(level)) return refuse("the file is unreadable");
+  if (BallNumber < 1) return refuse("\"BallNumber\" gives no shots");
+  const std::vector<BUBBLE_DATA>& bubbles = GameBubbleData::SharedBubbleDate()->GetBubbleDate();
+  if (bubbles.empty()) return refuse("CSV/Bubble.csv holds no bubble to build");
+  if (ObjChance.empty()) return refuse("\"ObjChance\" names no bubble for the launcher");
+  bool buildable = false;
+  for (const ::ObjChance& c : ObjChance) buildable = buildable || hasKey(bubbles, c.Key);
+  if (!buildable) return refuse("no \"ObjChance\" key is a bubble of CSV/Bubble.csv");
+
+  // The rest only names what the level holds wrongly; once per level and run is enough.
+  if (!audited_.insert(level).second) return true;
+
+  const auto& tiles = underDataLayer::SharedDownDate()->GetDownDate();
+  const auto& overlays = UpData::SharedUpDate()->GetUpDate();
+  logUnknownKeys(file, "ObjChance", ObjChance, [](const ::ObjChance& c) { return c.Key; },
+                 bubbles, "CSV/Bubble.csv");
+  logUnknownKeys(file, "bubble", bubble, [](const LEVELDATA& b) { return b.key; }, bubbles,
+                 "CSV/Bubble.csv");
+  std::vector<LEVELDATA> overlaid;
+  for (const LEVELDATA& b : bubble) {
+    if (b.F != "N") overlaid.push_back(b);
+  }
+  logUnknownKeys(file, "bubble F", overlaid, [](const LEVELDATA& b) { return b.F; }, overlays,
+                 "CSV/BubbleUp.csv");
+  logUnknownKeys(file, "tile", tile, [](const DOWNDATA& t) { return t.key; }, tiles,
+                 "CSV/BubbleDown.csv");
+  const bool goalKnown = Type == 0   ? hasKey(tiles, Key)
+                         : Type <= 2 ? hasKey(bubbles, Key)
+                                     : true;
+  if (!goalKnown) {
+    engine::log("%s: \"LevelType\" \"Key\" \"%s\" is in no catalogue row of its goal type %d",
+                file.c_str(), Key.c_str(), Type);
+  }
+  return true;
+}
 
 planeData* planeData::getInstance() {
   if (!g_instance) g_instance = new planeData();
@@ -138,17 +217,20 @@ bool planeData::InitLveleData(int level) {
   static const rapidjson::Value kEmpty(rapidjson::kObjectType);
   const rapidjson::Value* star = jsondata::objectMember(doc, "Star");
   const rapidjson::Value& s = star ? *star : kEmpty;
-  star1 = jsondata::intMember(s, "star1", file, "\"Star\"");
-  star2 = jsondata::intMember(s, "star2", file, "\"Star\"");
-  star3 = jsondata::intMember(s, "star3", file, "\"Star\"");
+  star1 = jsondata::intMemberInRange(s, "star1", file, "\"Star\"", 0, kMaxStarScore);
+  star2 = jsondata::intMemberInRange(s, "star2", file, "\"Star\"", 0, kMaxStarScore);
+  star3 = jsondata::intMemberInRange(s, "star3", file, "\"Star\"", 0, kMaxStarScore);
 
   const rapidjson::Value* type = jsondata::objectMember(doc, "LevelType");
   const rapidjson::Value& t = type ? *type : kEmpty;
   Type = jsondata::intMember(t, "Type", file, "\"LevelType\"");
-  Number = jsondata::intMember(t, "Number", file, "\"LevelType\"");
+  if (type && (Type < 0 || Type > 2))
+    engine::log("%s: \"LevelType\" \"Type\" is %d, which is no goal (0 tiles, 1 bubbles, 2 gems)",
+                file.c_str(), Type);
+  Number = jsondata::intMemberInRange(t, "Number", file, "\"LevelType\"", 0, kMaxGoalNumber);
   // A level without a goal item may leave "Key" out; one of another type is a content fault.
   Key.clear();
   if (jsondata::member(t, "Key")) Key = jsondata::textMember(t, "Key", file, "\"LevelType\"");
-  BallNumber = jsondata::intMember(doc, "BallNumber", file);
+  BallNumber = jsondata::intMemberInRange(doc, "BallNumber", file, "", 0, kMaxShots);
   return true;
 }

@@ -2,6 +2,7 @@
 // The level being played, read from its level file (Level/Level_<n>.json). Readers use the
 // fields directly; only InitLveleData changes them.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ class planeData {
   /// file changes nothing (one log line) and returns false. Entries that are malformed, outside
   /// the grid, or that repeat a cell of their list are dropped with a log line each.
   bool InitLveleData(int level);
+
+  /// Bounds of the numbers a level file holds; a value outside is clamped with a log line.
+  static constexpr int kMaxShots = 999;
+  static constexpr int kMaxStarScore = 100000000;
+  static constexpr int kMaxGoalNumber = 9999;
+
+  /// Reads `level` and says whether a match of it could be played to its end: the file must be
+  /// readable, give shots, and name a launcher candidate the bubble catalogue can build. A
+  /// level that cannot is refused with a log line naming its file and the reason.
+  bool checkPlayable(int level);
 
   /// The file that holds a level: "Level/Level_<level>.json".
   static std::string levelFilePath(int level);
@@ -36,4 +47,5 @@ class planeData {
 
  private:
   planeData() = default;
+  std::set<int> audited_;  // levels whose keys checkPlayable has named
 };

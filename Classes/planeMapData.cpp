@@ -33,11 +33,11 @@ void planeMapData::initData() {
   levels.reserve(count);
   for (int r = 1; r <= count; ++r) {
     UserLevelData d;
-    d.id = datatext::leadingInt(table.getData(r, 0));
-    d.x = datatext::leadingFloat(table.getData(r, 1));
-    d.y = datatext::leadingFloat(table.getData(r, 2));
-    d.mark = datatext::leadingInt(table.getData(r, 3));
-    d.page = datatext::leadingInt(table.getData(r, 4));
+    d.id = catalogue::intCell(table, r, 0, path);
+    d.x = catalogue::floatCell(table, r, 1, path);
+    d.y = catalogue::floatCell(table, r, 2, path);
+    d.mark = catalogue::intCell(table, r, 3, path);
+    d.page = catalogue::intCell(table, r, 4, path);
     levels.push_back(d);
     if (d.page >= 1 && d.page <= kPageCount) {
       pages[d.page - 1].push_back(d);

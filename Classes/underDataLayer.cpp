@@ -27,7 +27,7 @@ void underDataLayer::initData() {
   rows.reserve(count);
   for (int r = 1; r <= count; ++r) {
     Down_Ddata row;
-    catalogue::fillOverlayRow(table, r, row);
+    catalogue::fillOverlayRow(table, r, row, kFile);
     rows.push_back(row);
   }
 }

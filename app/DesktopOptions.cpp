@@ -28,7 +28,9 @@ const char* kHelp =
     "                      fhd 1080x1920, fhd-tall 1080x2400, wuxga 1200x1920\n"
     "  --offscreen         draw into memory instead of a window (no display needed)\n"
     "  --headless          draw nothing at all (fastest; no screenshots)\n"
-    "  --frames N          stop after N frames (off-screen and headless default: 60)\n"
+    "  --frames N          stop after N frames (off-screen and headless default: 60;\n"
+    "                      with a script or a scenario, until it is played out, but\n"
+    "                      at most 216000 frames, an hour of play)\n"
     "  --screenshot FILE   save the last frame as PNG (implies --offscreen)\n"
     "  --script FILE       touches, back key and screenshots by frame number\n"
     "                      (lines \"FRAME tap X Y\", \"FRAME tap @TAG\", \"FRAME back\",\n"
@@ -40,11 +42,24 @@ const char* kHelp =
     "  --fresh-profile     start from an empty settings store in a temporary folder\n"
     "  --seed N            seed the random numbers\n"
     "  --silent            play no sound\n"
+    "  --verbose           also print the game's trace lines (a loading screen's ticks,\n"
+    "                      the end-of-match checks)\n"
     "  --demo-engine       show the engine's demo scene instead of the game\n"
     "  --scenario FILE     play the scripted scenario FILE headless (docs/scenarios.md)\n"
     "  --report OUT        write the scenario's snapshots to OUT as JSON lines\n"
     "  --record FILE       record the game as played (seed, screen, every input) to FILE\n"
-    "  --replay FILE       play a recording back headless, frame for frame\n";
+    "  --replay FILE       play a recording back headless, frame for frame\n"
+    "  --edit N            edit level N of the first content folder in the level editor\n"
+    "                      (a new level when N is past the last; docs/editor.md)\n";
+
+// The phone's inputs in the window; the text sits in the options' column.
+const char* kKeys =
+    "\n"
+    "In the window:\n"
+    "  left mouse button   the finger: press, drag and lift to aim and shoot, click a button\n"
+    "  Escape, Backspace   the phone's back key: pauses a match, closes the gift box, leaves\n"
+    "                      the level map; on the welcome screen it quits the program\n"
+    "  minimising          sends the game to the background (the music pauses)\n";
 
 bool parseSize(const std::string& text, engine::Size& size) {
   int w = 0, h = 0;
@@ -79,7 +94,7 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      out << kHelp << desktopActivityUsage();
+      out << kHelp << desktopActivityUsage() << kKeys;
       return ParseResult::ShowedHelp;
     } else if (arg == "--content") {
       if (!value(v)) return ParseResult::Error;
@@ -133,6 +148,8 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       o.hasSeed = true;
     } else if (arg == "--silent") {
       o.silent = true;
+    } else if (arg == "--verbose") {
+      o.verbose = true;
     } else if (arg == "--scenario") {
       if (!value(o.scenario)) return ParseResult::Error;
     } else if (arg == "--report") {
@@ -143,6 +160,14 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
       if (!value(o.replay)) return ParseResult::Error;
     } else if (arg == "--demo-engine") {
       o.demoEngine = true;
+    } else if (arg == "--edit") {
+      long n = 0;
+      if (!value(v)) return ParseResult::Error;
+      if (!parseNumber(v, n) || n < 1 || n > 100000) {
+        err << "bubblejar: --edit wants a level number from 1, not \"" << v << "\"\n";
+        return ParseResult::Error;
+      }
+      o.editLevel = int(n);
     } else if (isDesktopActivityOption(arg)) {
       std::string problem;
       if (!value(v)) return ParseResult::Error;
@@ -163,6 +188,12 @@ ParseResult parseDesktopOptions(int argc, char** argv, DesktopOptions& o, std::o
     err << "bubblejar: --report goes with --scenario, --replay or --record\n";
     return ParseResult::Error;
   }
+  if (o.editLevel > 0 && (o.backend != engine::Backend::Window || !o.script.empty() ||
+                          !o.scenario.empty() || !o.replay.empty() || o.autoplay)) {
+    err << "bubblejar: --edit opens the editor's window; it goes with no other way of running\n";
+    return ParseResult::Error;
+  }
+  if (o.editLevel > 0) o.freshProfile = true;  // a play-test never touches the real profile
   if (!o.screenshot.empty()) {
     // Screenshots are taken off-screen.
     if (o.backend == engine::Backend::Window) o.backend = engine::Backend::Offscreen;

@@ -25,12 +25,16 @@ struct DesktopOptions {
   bool hasSeed = false;
   long seed = 0;
   bool silent = false;
+  /// Trace lines of normal paths are printed as well (engine::trace).
+  bool verbose = false;
   bool demoEngine = false;
   /// Scripted runs: a scenario file and its report, a recording to write, a recording to play.
   std::string scenario;
   std::string report;
   std::string record;
   std::string replay;
+  /// Level to open in the level editor; 0 = play the game. The editor runs in a fresh profile.
+  int editLevel = 0;
   /// How the stand-in for the host activity answers.
   DesktopActivityOptions activity;
 };

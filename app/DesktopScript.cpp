@@ -1,9 +1,11 @@
 #include "DesktopScript.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "session/TextFile.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
@@ -17,8 +19,11 @@ bool readTarget(std::istringstream& in, ScriptStep& step) {
   if (!(in >> first)) return false;
   char* end = nullptr;
   if (first[0] == '@') {
+    errno = 0;
     long tag = std::strtol(first.c_str() + 1, &end, 10);
-    if (first.size() < 2 || *end != 0) return false;
+    // A tag beyond an int would wrap round to another node's.
+    if (first.size() < 2 || *end != 0 || errno == ERANGE || tag < INT_MIN || tag > INT_MAX)
+      return false;
     step.tag = int(tag);
     return true;
   }
@@ -96,14 +101,12 @@ bool DesktopScript::parse(const std::string& text, std::string& error) {
 }
 
 bool DesktopScript::load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = "cannot read the script \"" + path + "\"";
+  std::string text;
+  if (!readCommandFile(path, text, error)) {
+    error = "the script \"" + path + "\" " + error;
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return parse(text.str(), error);
+  return parse(text, error);
 }
 
 bool DesktopScript::waits() const {

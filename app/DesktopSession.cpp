@@ -3,10 +3,15 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <ostream>
 
 #include "app/DesktopScript.h"
+#include "engine/services/Log.h"
 #include "session/GameRun.h"
 #include "session/MatchAutoplay.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 // A script that could not be played as written fails the run, with one line saying why.
@@ -31,6 +36,31 @@ bool scriptFailed(const DesktopScript& script) {
 }
 }  // namespace
 
+bool contentFoldersUsable(const std::vector<std::string>& dirs, std::ostream& err) {
+  for (const std::string& dir : dirs) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+      err << "bubblejar: the content folder \"" << dir << "\" is not a folder\n";
+      return false;
+    }
+  }
+  static const char* const kCatalogues[] = {"CSV/Bubble.csv", "CSV/BubbleUp.csv",
+                                            "CSV/BubbleDown.csv", "CSV/Point.csv"};
+  std::vector<std::string> searched = dirs;
+  searched.push_back(".");  // files are also looked up from the working folder
+  for (const std::string& dir : searched) {
+    for (const char* file : kCatalogues) {
+      std::error_code ec;
+      if (fs::is_regular_file(fs::path(dir) / file, ec)) return true;
+    }
+  }
+  err << "bubblejar: no game content in";
+  for (const std::string& dir : searched) err << " \"" << dir << "\"";
+  err << " (none holds CSV/Bubble.csv or another catalogue); give the build's content folder "
+         "with --content\n";
+  return false;
+}
+
 void quitDesktopProgram() {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -38,6 +68,7 @@ void quitDesktopProgram() {
 }
 
 DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options) {
+  engine::setTracesShown(options_.verbose);
   session::RunSetup setup;
   setup.contentDirs = options_.contentDirs;
   setup.profileDir = options_.profileDir;
@@ -95,8 +126,22 @@ int DesktopSession::run(engine::Application& app, const session::FrameHooks& hoo
     });
   }
   chain.add(hooks);
+  // Nobody watches an off-screen or headless run with frame hooks (a script, the autoplayer, a
+  // scenario): one that would go on for ever (a wait for a node that never comes, a scenario
+  // without an end) stops at a cap. Without hooks the engine's default budget stands.
+  const bool capped = run.frames <= 0 && run.backend != engine::Backend::Window &&
+                      !chain.empty();
+  if (capped) run.frames = kUnattendedFrameCap;
+  int framesRun = 0;
+  if (capped) chain.afterRun([&framesRun](int frames) { framesRun = frames; });
   int status = game_->run(app, run, chain, error);
   if (status == engine::kRunOk && scriptFailed(script)) return 2;
+  if (status == engine::kRunOk && capped && framesRun >= kUnattendedFrameCap) {
+    std::fprintf(stderr,
+                 "bubblejar: stopped after %d frames, the limit of a run without a window "
+                 "(--frames sets another)\n", kUnattendedFrameCap);
+    return 2;
+  }
   if (status == engine::kRunNoDisplay) {
     std::fprintf(stderr,
                  "bubblejar: no display available (%s); run with --offscreen (or --headless) "

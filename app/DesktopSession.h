@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/DesktopOptions.h"
 #include "session/FrameHooks.h"
@@ -13,6 +14,13 @@
 namespace engine {
 class Application;
 }
+
+/// Frames a run without a window lasts at most unless --frames says otherwise (an hour of play).
+constexpr int kUnattendedFrameCap = 216000;
+
+/// Whether the content folders can carry the game: each one a folder, and the catalogues
+/// (CSV/) found in one of them. Says what is wrong on `err` otherwise.
+bool contentFoldersUsable(const std::vector<std::string>& dirs, std::ostream& err);
 
 namespace session {
 class GameRun;

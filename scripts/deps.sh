@@ -8,11 +8,13 @@ packages=(
   libbox2d-dev rapidjson-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libpugixml-dev libcairo2-dev libmp3lame-dev
+  libimgui-dev xvfb xdotool
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Wanted but not required: without a JDK the Java VM test of the shared library is skipped.
-optional=(openjdk-17-jdk-headless)
+# Wanted but not required: without a JDK the Java VM test of the shared library is skipped;
+# without Xvfb and xdotool the window run of the match's controls (tests/window) is.
+optional=(openjdk-17-jdk-headless xvfb xdotool)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()

@@ -35,12 +35,6 @@ constexpr int kProbeFrameLimit = 1200;
 constexpr int kEarlyShots = 3;
 const char* const kBoosterPics[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
 
-bool resultShown(GameBubbleLayer* hud) {
-  engine::Scene* scene = engine::Director::instance().getRunningScene();
-  return hud->getChildByTag(GameBubbleLayer::kResultDialogTag) ||
-         (scene && scene->getChildByTag(GameBubbleLayer::kResultDialogTag));
-}
-
 
 // What each booster slot turns the launcher bubble into; fixed by the slot's place.
 const ShotKind kBoosterKinds[3] = {ShotKind::Bomb, ShotKind::Fireball, ShotKind::Rainbow};
@@ -95,7 +89,7 @@ bool AutoplayBot::beforeFrame(int frame) {
     // Kept up to date, so a match given up at the frame limit still reports how far it got.
     outcome_.score = hud->score;
     outcome_.stars = outcome_.won ? hud->findStarNum() : 0;
-    if (resultShown(hud)) {
+    if (resultShown(*hud)) {
       outcome_.ended = true;
       return false;
     }

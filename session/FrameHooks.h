@@ -20,6 +20,8 @@ class FrameHooks {
   void beforeEachFrame(BeforeFrame hook);
   /// Called once after the last frame with the number of frames run, after those added earlier.
   void afterRun(AfterRun hook);
+  /// Whether the chain holds no hook at all.
+  bool empty() const { return before_.empty() && after_.empty(); }
   /// Adds every hook of `later` after these.
   void add(const FrameHooks& later);
 

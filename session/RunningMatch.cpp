@@ -61,6 +61,12 @@ bool goalReached(const GameBubbleLayer& hud) {
   return hud.isGameWin() || hud.game_win || hud.use_complate;
 }
 
+bool resultShown(const GameBubbleLayer& hud) {
+  engine::Scene* scene = engine::Director::instance().getRunningScene();
+  return hud.getChildByTag(GameBubbleLayer::kResultDialogTag) ||
+         (scene && scene->getChildByTag(GameBubbleLayer::kResultDialogTag));
+}
+
 bool matchInPlay() {
   GameBubbleLayer* hud = runningHud();
   atlasMapLayer* field = runningPlayfield();

@@ -22,6 +22,9 @@ bool gameIsSettled();
 /// goal met by bubbles falling away from the tiles raises no removal counter.
 bool goalReached(const GameBubbleLayer& hud);
 
+/// The match's result dialog is up (on the HUD or on the scene).
+bool resultShown(const GameBubbleLayer& hud);
+
 /// The match on stage is being played: its field is ready, the goal is still to reach, shots
 /// are left, and no guide, offer or result is up.
 bool matchInPlay();

@@ -1,7 +1,6 @@
 #include "Scenario.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -11,6 +10,8 @@
 
 #include "Classes/UserData.h"
 #include "engine/services/SettingsStore.h"
+#include "session/TextFile.h"
+#include "engine/base/JsonParse.h"
 
 namespace {
 
@@ -320,24 +321,21 @@ const char* scenarioEventName(ScenarioEventType type) {
 bool parseScenario(const std::string& text, Scenario& out, std::string& error) {
   out = Scenario();
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError()) {
-    error = "not valid JSON at byte " + std::to_string(doc.GetErrorOffset()) + ": " +
-            rapidjson::GetParseError_En(doc.GetParseError());
+  std::string problem;
+  if (!engine::parseJson(text, doc, engine::JsonSyntax::Standard, problem)) {
+    error = "not valid JSON at " + problem;
     return false;
   }
   return parseTop(doc, out, error);
 }
 
 bool loadScenario(const std::string& path, Scenario& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
+  std::string bytes;
+  if (!readCommandFile(path, bytes, error)) {
+    error = path + ": " + error;
     return false;
   }
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  if (!parseScenario(bytes.str(), out, error)) {
+  if (!parseScenario(bytes, out, error)) {
     error = path + ": " + error;
     return false;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/ArmatureRegistry.h"
+#include "engine/core/Layer.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -37,6 +38,21 @@ Armature* Armature::create(const std::string& name) {
   a->data_ = data;
   a->fps_ = ArmatureRegistry::instance().fpsOf(name);
   a->build();
+  return a;
+}
+
+Armature* Armature::createOrStandIn(const std::string& name, const Size& size) {
+  if (Armature* real = create(name)) return real;
+  auto data = std::make_shared<ArmatureData>();
+  data->name = name;
+  Armature* a = new Armature();
+  a->autorelease();
+  a->data_ = std::move(data);
+  a->build();
+  // Loud on purpose: a missing picture should be seen, not guessed at.
+  a->addChild(ColorLayer::create(Color4B(255, 0, 255, 200), size.width, size.height));
+  a->setContentSize(size);
+  a->setAnchorPoint(Vec2(0.5f, 0.5f));
   return a;
 }
 
@@ -119,6 +135,11 @@ void Armature::visit(Renderer& renderer, const AffineTransform& parentToWorld,
 
 bool ArmatureAnimation::hasMovement(const std::string& movement) const {
   return owner_->data_->findMovement(movement) != nullptr;
+}
+
+int ArmatureAnimation::frameEventCount(const std::string& movement) const {
+  const MovementData* m = owner_->data_->findMovement(movement);
+  return m ? static_cast<int>(m->events.size()) : 0;
 }
 
 bool ArmatureAnimation::hasFrameEvent(const std::string& movement, const std::string& event) const {

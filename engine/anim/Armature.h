@@ -45,6 +45,8 @@ class ArmatureAnimation {
   /// The frame shown, 0 to the movement's duration.
   float getCurrentFrame() const { return frame_; }
   bool hasMovement(const std::string& movement) const;
+  /// How many frame events the movement holds; 0 for an unknown movement (not reported).
+  int frameEventCount(const std::string& movement) const;
   /// Whether the movement holds the frame event; a miss is reported as a "frame event"
   /// ("armature/movement/event").
   bool hasFrameEvent(const std::string& movement, const std::string& event) const;
@@ -116,6 +118,11 @@ class Armature : public Node {
   /// The armature of that name from the registered files, or nullptr (reported as a missing
   /// "armature").
   static Armature* create(const std::string& name);
+  /// create(name), or when the registry lacks it a stand-in of that name: a plain box of `size`
+  /// (anchor at its centre) without bones or movements, so that what it stands for stays
+  /// visible and in play; every movement it is asked for plays as an empty one and ends on the
+  /// next frame. The miss is reported as create() reports it.
+  static Armature* createOrStandIn(const std::string& name, const Size& size);
   ~Armature() override;
 
   const std::string& getArmatureName() const { return data_->name; }

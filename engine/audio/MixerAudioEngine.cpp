@@ -11,8 +11,18 @@
 namespace engine {
 namespace {
 constexpr int kChannels = 32;
+constexpr int kRate = 44100;
+constexpr float kSourceHeadroom = MixerAudioEngine::kSourceHeadroom;
 float clampVolume(float v) { return std::min(1.f, std::max(0.f, v)); }
-int mixerVolume(float v) { return static_cast<int>(clampVolume(v) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float v) {
+  return static_cast<int>(clampVolume(v) * kSourceHeadroom * MIX_MAX_VOLUME + 0.5f);
+}
+
+// Runs on the audio thread after the mixer has added every channel and the music.
+void limitMix(void* limiter, Uint8* stream, int bytes) {
+  static_cast<MixLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                             size_t(bytes) / (2 * sizeof(float)));
+}
 
 std::string resolveSound(const std::string& path) {
   std::string full = FileUtils::instance().fullPathForFilename(path);
@@ -33,7 +43,9 @@ MixerAudioEngine* MixerAudioEngine::open() {
     return nullptr;
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Mixing in floating point keeps a sum beyond full scale intact (integer mixing clamps every
+  // addition) until the limiter has brought it back under; SDL converts for the device.
+  if (Mix_OpenAudio(kRate, AUDIO_F32SYS, 2, 1024) != 0) {
     log("audio: no audio device (%s); playing silently", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -42,10 +54,20 @@ MixerAudioEngine* MixerAudioEngine::open() {
   Mix_AllocateChannels(kChannels);
   auto* engine = new MixerAudioEngine;
   engine->channelIds_.assign(kChannels, 0);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_F32SYS && channels == 2) {
+    engine->limiter_ = std::make_unique<MixLimiter>(rate, channels);
+    Mix_SetPostMix(limitMix, engine->limiter_.get());
+  } else {
+    log("audio: the mixer runs at format 0x%x with %d channel(s); its output is not limited",
+        unsigned(format), channels);
+  }
   return engine;
 }
 
 MixerAudioEngine::~MixerAudioEngine() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);

@@ -1,11 +1,14 @@
 #pragma once
-// The audio engine on SDL_mixer: effects as chunks on mixer channels, music as one stream.
+// The audio engine on SDL_mixer: effects as chunks on mixer channels, music as one stream, mixed
+// in floating point and limited (MixLimiter) so that many effects at once never clip.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixLimiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -14,6 +17,11 @@ namespace engine {
 
 class MixerAudioEngine : public AudioEngine {
  public:
+  /// Every source (effect or music) plays at this share of its volume setting, so that an
+  /// effect over the music, or two at once, still fit; the limiter takes care of the rarer
+  /// pile-up beyond that.
+  static constexpr float kSourceHeadroom = 0.7f;
+
   /// Opens the audio device; returns nullptr (and logs) when there is none.
   static MixerAudioEngine* open();
   ~MixerAudioEngine() override;
@@ -48,6 +56,8 @@ class MixerAudioEngine : public AudioEngine {
   // Id of the effect playing on each channel, so that a stale id never stops a newer effect.
   std::vector<unsigned> channelIds_;
   unsigned nextId_ = 0;
+  // The mixer's post-mix hook holds it; it lives until the hook is taken away.
+  std::unique_ptr<MixLimiter> limiter_;
   float effectsVolume_ = 1.f;
   float musicVolume_ = 1.f;
 };

@@ -25,12 +25,15 @@ constexpr int kDefaultHeadlessFrames = 60;
 // Window events turned into the director's input queue and the application's life hooks.
 class WindowEvents {
  public:
-  WindowEvents(Application& app, WindowRenderer& window) : app_(app), window_(window) {}
+  WindowEvents(Application& app, WindowRenderer& window,
+               const std::function<bool(const SDL_Event&)>& filter)
+      : app_(app), window_(window), filter_(filter) {}
 
   /// Drains SDL's queue; false when the window was closed.
   bool pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (e.type != SDL_QUIT && filter_ && filter_(e)) continue;
       if (!handle(e)) return false;
     }
     return true;
@@ -122,6 +125,7 @@ class WindowEvents {
 
   Application& app_;
   WindowRenderer& window_;
+  const std::function<bool(const SDL_Event&)>& filter_;
   bool pressed_ = false;
   bool background_ = false;
 };
@@ -130,7 +134,7 @@ int runWindowFrames(Application& app, WindowRenderer& window, const RunOptions& 
   const int frames = options.frames;
   int n = 0;
   Director& d = Director::instance();
-  WindowEvents events(app, window);
+  WindowEvents events(app, window, options.eventFilter);
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   for (; frames <= 0 || n < frames; ++n) {
@@ -185,9 +189,14 @@ int run(Application& app, const RunOptions& options, std::string& error) {
   WindowRenderer* window = nullptr;
   SdlRenderer* sdlRenderer = nullptr;
   if (options.backend == Backend::Window) {
-    auto made = WindowRenderer::create(options.title, options.frameSize, options.frameSize, error);
+    const Size windowSize = options.windowSize.width > 0 && options.windowSize.height > 0
+                                ? options.windowSize
+                                : options.frameSize;
+    auto made = WindowRenderer::create(options.title, windowSize, options.frameSize, error);
     if (!made) return kRunNoDisplay;
     window = made.get();
+    window->setOverlay(options.overlay);
+    if (options.windowReady) options.windowReady(window->window(), window->renderer());
     sdlRenderer = window;
     renderer = std::move(made);
   } else if (options.backend == Backend::Offscreen) {

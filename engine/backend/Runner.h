@@ -7,6 +7,10 @@
 
 #include "engine/base/Types.h"
 
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
 namespace engine {
 
 class Application;
@@ -41,6 +45,18 @@ struct RunOptions {
   /// Called once after the last frame with the number of frames run, while the scene is still
   /// on stage.
   std::function<void(int frames)> afterFrames;
+
+  // Window runs only: what a desktop tool needs to draw its own panels around the scene.
+  /// The window's size in screen units when it differs from `frameSize` (the design area is
+  /// letterboxed into it); 0 x 0 = the frame size.
+  Size windowSize{0, 0};
+  /// Called once the window and its renderer exist, before the application launches.
+  std::function<void(SDL_Window*, SDL_Renderer*)> windowReady;
+  /// Sees every window event first (but the close request); returns true when it took the
+  /// event, which then does not reach the game as touch, back key or life event.
+  std::function<bool(const SDL_Event&)> eventFilter;
+  /// Draws over the finished scene, just before the frame is presented.
+  std::function<void()> overlay;
 };
 
 /// Exit statuses of run().

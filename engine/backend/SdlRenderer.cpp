@@ -160,6 +160,7 @@ void SdlRenderer::endFrame() {
   batchTexture_ = nullptr;
   lastBatches_ = batches_;
   lastQuads_ = quads_;
+  if (overlay_) overlay_();
   present();
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -36,6 +37,9 @@ class SdlRenderer : public Renderer {
   int lastFrameQuads() const { return lastQuads_; }
   /// Where the design area lies on the target now, in target pixels (origin top-left).
   SDL_FRect designArea() const;
+  /// Drawn at the end of every frame over the scene, before the frame is presented (a tool's
+  /// panels); nullptr for none.
+  void setOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
 
  protected:
   /// `letterbox`: keep the design aspect (black bars) instead of stretching to the target.
@@ -56,6 +60,7 @@ class SdlRenderer : public Renderer {
   SDL_FPoint toPixels(const Vec2& world) const;
 
   SDL_Renderer* renderer_ = nullptr;
+  std::function<void()> overlay_;
   unsigned serial_ = 0;
   Size design_;
   bool letterbox_ = true;

@@ -18,6 +18,7 @@ class WindowRenderer : public SdlRenderer {
   ~WindowRenderer() override;
 
   SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return sdl(); }
   uint32_t windowId() const { return SDL_GetWindowID(window_); }
   /// A position in window coordinates (mouse events) as pixels of a `frame`-sized screen
   /// (origin top-left): undoes the window's scaling and letterbox.

@@ -1,10 +1,9 @@
 #include "engine/base/JsonFields.h"
 
-#include <rapidjson/error/en.h>
-
 #include <cmath>
 #include <utility>
 
+#include "engine/base/JsonParse.h"
 
 namespace engine {
 
@@ -12,13 +11,10 @@ JsonFields::JsonFields(std::string what, std::string file)
     : what_(std::move(what)), file_(std::move(file)) {}
 
 bool JsonFields::parse(const std::string& text, rapidjson::Document& doc) {
-  // Iterative parsing: a deeply nested file cannot exhaust the stack.
-  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
-                              rapidjson::kParseIterativeFlag;
-  doc.Parse<kFlags>(text.c_str(), text.size());
-  if (doc.HasParseError()) {
-    fail("offset " + std::to_string(doc.GetErrorOffset()),
-         rapidjson::GetParseError_En(doc.GetParseError()));
+  std::string error;
+  if (!parseJson(text, doc, JsonSyntax::Relaxed, error)) {
+    const size_t colon = error.find(": ");
+    fail(error.substr(0, colon), error.substr(colon + 2));
     return false;
   }
   if (!doc.IsObject()) {

@@ -10,6 +10,15 @@
 namespace engine {
 namespace {
 
+// XML 1.0 allows tab, line feed and carriage return of the control bytes, and nothing else.
+size_t firstControlByte(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return i;
+  }
+  return std::string::npos;
+}
+
 // Numbers are read as doubles and kept as floats; anything a float cannot hold is rejected.
 constexpr double kLargestNumber = 1e30;
 // Box2D is tuned for bodies of centimetres to tens of metres; geometry this far from the body's
@@ -237,7 +246,11 @@ bool parseShapeFile(const std::string& text, const std::string& file, std::vecto
   pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
   pugi::xml_node top = doc.child("plist").first_child();
   float ppm = 32.f;
-  if (!parsed) {
+  // The parser takes control bytes as text, so garbage in a name would pass for another body.
+  const size_t control = firstControlByte(text);
+  if (control != std::string::npos) {
+    fault.set("offset " + std::to_string(control), "a control byte, which XML text cannot hold");
+  } else if (!parsed) {
     fault.set("offset " + std::to_string(parsed.offset), parsed.description());
   } else if (!top || std::strcmp(top.name(), "dict") != 0) {
     fault.set("plist", "expected <plist> holding a <dict>");

@@ -12,6 +12,7 @@ namespace {
 struct LogState {
   std::mutex mutex;
   LogSink sink;
+  bool tracesShown = false;
   std::vector<ContentMiss> misses;
   std::set<std::pair<std::string, std::string>> reported;
 };
@@ -21,21 +22,38 @@ LogState& state() {
   return s;
 }
 
-}  // namespace
-
-void log(const char* format, ...) {
+void emit(const char* format, va_list args, bool isTrace) {
   char buffer[2048];
-  va_list args;
-  va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.sink) {
     s.sink(buffer);
-  } else {
+  } else if (!isTrace || s.tracesShown) {
     std::fprintf(stderr, "%s\n", buffer);
   }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  emit(format, args, false);
+  va_end(args);
+}
+
+void trace(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  emit(format, args, true);
+  va_end(args);
+}
+
+void setTracesShown(bool shown) {
+  LogState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.tracesShown = shown;
 }
 
 void setLogSink(LogSink sink) {

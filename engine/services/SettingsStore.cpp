@@ -1,7 +1,12 @@
 #include "engine/services/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -66,6 +71,11 @@ const char* kSchema =
 
 struct SettingsStore::Impl {
   sqlite3* db = nullptr;
+  int lockFd = -1;
+  // The file opened, to tell at a flush whether it is still the one at the path.
+  dev_t device = 0;
+  ino_t inode = 0;
+  long long dataVersion = -1;
   std::map<std::string, Value> values;
   // Writes since the last commit; an empty optional is a removal.
   std::map<std::string, std::optional<Value>> staged;
@@ -81,6 +91,32 @@ struct SettingsStore::Impl {
   void closeDb() {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
+  }
+
+  void unlock() {
+    if (lockFd >= 0) ::close(lockFd);  // closing the descriptor releases the lock
+    lockFd = -1;
+  }
+
+  void rememberFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      device = st.st_dev;
+      inode = st.st_ino;
+    }
+    dataVersion = readDataVersion();
+  }
+
+  // Changes whenever another connection commits to the file (not at this one's own commits).
+  long long readDataVersion() {
+    sqlite3_stmt* q = nullptr;
+    long long version = -1;
+    if (db && sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW) {
+      version = sqlite3_column_int64(q, 0);
+    }
+    sqlite3_finalize(q);
+    return version;
   }
 
   /// Opens the file and reads every row into `values`; returns the SQLite result code. On
@@ -232,13 +268,40 @@ bool isDamage(int code) {
          primary == SQLITE_FORMAT || primary == SQLITE_MISMATCH;
 }
 
+// Whether the folder of `path` refuses new files (a read-only profile).
+bool folderIsReadOnly(const std::string& path) {
+  std::string parent = std::filesystem::path(path).parent_path().string();
+  if (parent.empty()) parent = ".";
+  return ::access(parent.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+// The lock beside the store: one writing program per store. -1 with `held` set when another
+// program has it; -1 alone when no lock can be made (it is then done without).
+int takeLock(const std::string& path, bool& held) {
+  held = false;
+  int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 bool SettingsStore::open(const std::string& filePath) {
-  if (impl_->db) close();
+  if (impl_->db || !readOnly_.empty()) close();
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(filePath).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+
+  bool held = false;
+  impl_->lockFd = takeLock(filePath, held);
+  if (held) return openReadOnly(filePath, "another copy of the program has it open");
+  if (impl_->lockFd < 0 && folderIsReadOnly(filePath))
+    return openReadOnly(filePath, "its folder is read-only");
 
   std::string error;
   int code = impl_->openAndLoad(filePath, error);
@@ -253,11 +316,17 @@ bool SettingsStore::open(const std::string& filePath) {
         filePath.c_str(), error.c_str(), aside.c_str());
     code = impl_->openAndLoad(filePath, error);
   }
+  if (code != SQLITE_OK && folderIsReadOnly(filePath)) {
+    impl_->unlock();
+    return openReadOnly(filePath, "its folder is read-only");
+  }
   if (code != SQLITE_OK) {
+    impl_->unlock();
     log("settings: cannot open store \"%s\" (%s); values are kept in memory only",
         filePath.c_str(), error.c_str());
     return false;
   }
+  impl_->rememberFile(filePath);
   // Values set before opening belong to this session: they stay, staged for the next flush.
   for (const auto& entry : impl_->staged) {
     if (entry.second) {
@@ -270,14 +339,55 @@ bool SettingsStore::open(const std::string& filePath) {
   return true;
 }
 
+// A view of the store as it stands, for a program that must not write it: every value is
+// read, and changes stay in memory.
+bool SettingsStore::openReadOnly(const std::string& filePath, const std::string& reason) {
+  std::string error;
+  int rc = sqlite3_open_v2(filePath.c_str(), &impl_->db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) rc = impl_->loadRows(error);
+  impl_->closeDb();
+  for (const auto& entry : impl_->staged) {
+    if (entry.second) impl_->values[entry.first] = *entry.second;
+  }
+  path_ = filePath;
+  readOnly_ = reason;
+  log("settings: store \"%s\" is read-only for this run (%s): progress is shown but not saved",
+      filePath.c_str(), reason.c_str());
+  return false;
+}
+
 void SettingsStore::close() {
   if (impl_->db) {
     flush();
     impl_->closeDb();
   }
+  impl_->unlock();
   impl_->values.clear();
   impl_->staged.clear();
   path_.clear();
+  readOnly_.clear();
+}
+
+bool SettingsStore::fileWasReplaced() const {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) return true;
+  return st.st_dev != impl_->device || st.st_ino != impl_->inode;
+}
+
+void SettingsStore::refresh() {
+  if (!impl_->db || fileWasReplaced()) return;
+  const long long version = impl_->readDataVersion();
+  if (version == impl_->dataVersion) return;
+  std::string error;
+  if (impl_->loadRows(error) != SQLITE_OK) return;  // the next flush deals with a bad file
+  for (const auto& entry : impl_->staged) {
+    if (entry.second) {
+      impl_->values[entry.first] = *entry.second;
+    } else {
+      impl_->values.erase(entry.first);
+    }
+  }
+  impl_->dataVersion = version;
 }
 
 void SettingsStore::forgetFileAfterFork() {
@@ -287,9 +397,18 @@ void SettingsStore::forgetFileAfterFork() {
 }
 
 bool SettingsStore::flush() {
+  if (!readOnly_.empty()) return false;  // said once, when it was opened
   if (!impl_->db || impl_->staged.empty()) return true;
   std::string error;
-  int code = impl_->commitStaged(error);
+  int code = SQLITE_OK;
+  if (fileWasReplaced()) {
+    // SQLite would go on writing into the unlinked file, and every write would be lost.
+    log("settings: store \"%s\" was deleted or replaced while open; writing every value into "
+        "a new store", path_.c_str());
+    code = rewriteFromMemory(error);
+  } else {
+    code = impl_->commitStaged(error);
+  }
   if (code != SQLITE_OK && isDamage(code)) code = rebuildAfterDamage(error);
   if (code != SQLITE_OK) {
     log("settings: commit to \"%s\" failed (%s); the writes stay staged", path_.c_str(),
@@ -297,6 +416,7 @@ bool SettingsStore::flush() {
     return false;
   }
   impl_->staged.clear();
+  impl_->dataVersion = impl_->readDataVersion();
   return true;
 }
 
@@ -309,12 +429,28 @@ int SettingsStore::rebuildAfterDamage(std::string& error) {
   log("settings: store \"%s\" was damaged while open (%s); moved aside to \"%s\", writing "
       "every value into a new store", path_.c_str(), error.c_str(), aside.c_str());
   if (aside.empty()) return SQLITE_CANTOPEN;
+  return rewriteFromMemory(error);
+}
+
+// Opens the file at the path anew (creating it when it is gone) and writes into it every value
+// held in memory.
+int SettingsStore::rewriteFromMemory(std::string& error) {
+  std::map<std::string, Value> values = impl_->values;
+  impl_->closeDb();
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) {
+    // A journal left by the file that went would be replayed into the new one.
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path_ + suffix, ec);
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+  }
   int code = impl_->openAndLoad(path_, error);
   if (code != SQLITE_OK) return code;
   impl_->values = values;
   impl_->staged.clear();
   for (const auto& entry : values) impl_->staged[entry.first] = entry.second;
-  return impl_->commitStaged(error);
+  code = impl_->commitStaged(error);
+  if (code == SQLITE_OK) impl_->rememberFile(path_);
+  return code;
 }
 
 namespace {

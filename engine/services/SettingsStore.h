@@ -6,7 +6,11 @@
 // being killed at any moment. A store file that cannot be opened or read as a store is moved
 // aside (to "<file>.corrupt-<time>") with a log line and an empty store is created instead;
 // one that goes bad while open is set aside at the flush that finds it, and every value held
-// in memory is written into a fresh store.
+// in memory is written into a fresh store; so is one that was deleted or replaced while open.
+//
+// One program at a time writes a store: open() takes a lock beside the file ("<file>.lock").
+// A second program on the same file, or one whose folder cannot be written, gets a read-only
+// view: the values as they stand, changes kept in memory only, and a log line saying so.
 
 #include <string>
 
@@ -21,6 +25,14 @@ class SettingsStore {
   bool open(const std::string& filePath);
   void close();
   const std::string& filePath() const { return path_; }
+  /// The store was opened as a read-only view (another program holds it, or its folder cannot
+  /// be written); "" when it is writable. Otherwise says why, in a few words.
+  const std::string& readOnlyReason() const { return readOnly_; }
+
+  /// Takes in what another program committed to the file since this one last read or wrote
+  /// it; the writes staged here stay on top. A writer that must never lower a stored value
+  /// refreshes before comparing with it.
+  void refresh();
 
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
   int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -46,9 +58,13 @@ class SettingsStore {
   SettingsStore();
   ~SettingsStore();
   int rebuildAfterDamage(std::string& error);
+  int rewriteFromMemory(std::string& error);
+  bool fileWasReplaced() const;
+  bool openReadOnly(const std::string& filePath, const std::string& reason);
   struct Impl;
   Impl* impl_;
   std::string path_;
+  std::string readOnly_;
 };
 
 }  // namespace engine

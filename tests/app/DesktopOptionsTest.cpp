@@ -95,9 +95,11 @@ TEST(DesktopOptions, HelpListsEveryOption) {
   EXPECT_EQ(p.result, ParseResult::ShowedHelp);
   for (const char* option : {"--content", "--window", "--phone", "--offscreen", "--headless",
                              "--frames", "--screenshot", "--profile", "--fresh-profile", "--seed",
-                             "--silent", "--demo-engine"}) {
+                             "--silent", "--verbose", "--demo-engine"}) {
     EXPECT_NE(p.out.find(option), std::string::npos) << option;
   }
+  // The window stands in for the phone's keys: a player must find the back key.
+  EXPECT_NE(p.out.find("Escape, Backspace   the phone's back key"), std::string::npos) << p.out;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // score, pets come and go, and the misses are reported.
 
 #include "CatchersFixture.h"
+#include "Classes/GameBubble.h"
 #include "Classes/GameBubbleData.h"
 #include "Classes/ScroeMaoqiu.h"
 #include "Classes/bottomLayer.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/services/Log.h"
+#include "support/TestSupport.h"
 
 namespace catcherstest {
 namespace {
@@ -54,6 +56,44 @@ TEST_F(MissingContentTest, APetWithoutItsArmatureComesAndGoes) {
   EXPECT_EQ(pet->getParent(), nullptr) << "with no goodbye to play it leaves at once";
   pet->release();
   EXPECT_NE(contentMisses().find("armature maoqiu_lan"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace catcherstest
+
+namespace catcherstest {
+namespace {
+
+// The centre jar's shape file (and then the left jar's picture) unreadable: bubbles fell through
+// where the jar should catch them and piled up under the jars, and the match waited for them to
+// settle for ever. The mouth stands in as a box, the missing picture as a jar's width.
+class JarWithoutItsContentTest : public CatchersTest {
+ protected:
+  void catchInTheCentreJar() {
+    writeLevel(932, {bubbleAt("r", 0, 0)});
+    startLevel(932);
+    const int before = score();
+    GameBubble* bubble = dropBubble("b", engine::Vec2(360.f, 305.f));
+    bubble->retain();
+    EXPECT_TRUE(tickUntil([&] { return !inWorld(bubble); }, 180)) << "it fell through";
+    EXPECT_EQ(score() - before, 1000);
+    bubble->release();
+  }
+  void TearDown() override {
+    engine::clearContentMisses();
+    CatchersTest::TearDown();
+  }
+};
+
+TEST_F(JarWithoutItsContentTest, AJarWithoutItsShapeStillCatches) {
+  ASSERT_TRUE(testsupport::writeFile(dir.file("content/box2d/jar_gold.plist"), ""));
+  catchInTheCentreJar();
+}
+
+TEST_F(JarWithoutItsContentTest, AJarWithoutItsPictureLeavesTheOthersInTheirPlaces) {
+  ASSERT_TRUE(testsupport::writeFile(dir.file("content/box2d/jar_purple.png"), ""));
+  catchInTheCentreJar();
+  EXPECT_NEAR(catchers()->jarCentre(0, false).x, 75.f, 12.f) << "the far left jar moved";
 }
 
 }  // namespace

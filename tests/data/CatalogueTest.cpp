@@ -85,6 +85,27 @@ TEST_F(CatalogueTest, EmptyCataloguesAnswerADefaultRecord) {
   EXPECT_TRUE(logged("CSV/BubbleDown.csv"));
 }
 
+// Garbage in a catalogue used to change the game with no line naming the file (only the picture
+// it no longer found). Every row that cannot be what the file means is named with its place.
+TEST_F(CatalogueTest, RowsThatCannotBeWhatTheFileMeansAreNamedWithTheirPlace) {
+  const std::string header = "key,colorNo,artName,a,b,c,d,e,bodyKind,file,variants,kind,x,tag\n";
+  writeContent("CSV/Bubble.csv", header + "blue,1,blue,,,,,,0,Bubble/b.ExportJson,0,0,,s\n" +
+                                     "red,2,r\x03" "d,,,,,,0,Bubble/r.ExportJson,0,0,,s\n" +
+                                     "gold,3,gold,,,,,,0\n" +
+                                     "sky,4,sky,,,,,,2,Bubble/s.ExportJson,one,0x,,s\r\n");
+  GameBubbleData::SharedBubbleDate()->initData();
+  for (const char* said : {"CSV/Bubble.csv: row 3 column 3 holds bytes that are not text",
+                           "CSV/Bubble.csv: row 4 has 9 fields, the header 14",
+                           "CSV/Bubble.csv: row 5 column 9 is \"2\", neither body kind 0 nor 1",
+                           "CSV/Bubble.csv: row 5 column 11 is \"one\", not an integer",
+                           "CSV/Bubble.csv: row 5 column 12 is \"0x\", not an integer"})
+    EXPECT_TRUE(logged(said)) << said;
+  EXPECT_FALSE(logged("row 2")) << "the sound row is named";
+  writeContent("CSV/BubbleUp.csv", "key,n,art,a,b,c,file,variants,n8\n");
+  UpData::SharedUpDate()->initData();
+  EXPECT_TRUE(logged("CSV/BubbleUp.csv: holds no rows under its header"));
+}
+
 TEST_F(CatalogueTest, InitDataLoadsOnlyOnce) {
   writeContent("CSV/BubbleDown.csv", "h\nstar,s,star\n");
   underDataLayer::SharedDownDate()->initData();
@@ -179,7 +200,10 @@ TEST_F(LevelMapTableTest, NumbersReadTheirLeadingPartAndStrayPagesStayOffTheMap)
   for (int page = 1; page <= planeMapData::kPageCount; ++page)
     onPages += map->GetMapLevelData(page).size();
   EXPECT_EQ(onPages, 3u);
-  EXPECT_EQ(countLogged("CSV/Point.csv"), 2);
+  // Two pages off the map, and the three cells that are not plain numbers, each by its place.
+  EXPECT_EQ(countLogged("CSV/Point.csv"), 5);
+  EXPECT_TRUE(logged("CSV/Point.csv: row 5 column 2 is \"90.5px\", not a number"));
+  EXPECT_TRUE(logged("CSV/Point.csv: row 6 column 5 is \"\", not an integer"));
 }
 
 TEST_F(LevelMapTableTest, LookUpByLevelFallsBackToTheLastRowOrADefault) {

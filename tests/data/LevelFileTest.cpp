@@ -1,6 +1,10 @@
 #include <string>
 
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/UpData.h"
 #include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 #include "DataTestSupport.h"
 
 namespace {
@@ -121,6 +125,74 @@ TEST_F(LevelFileTest, NumbersMustBeIntegers) {
   EXPECT_EQ(level()->Key, "");
   EXPECT_TRUE(logged("\"BallNumber\""));
   EXPECT_TRUE(logged("\"LevelType\" \"Key\" is not a text"));
+}
+
+// Numbers far outside what a level means (a star threshold of INT_MIN overflowed the star
+// progress; a budget of 2^31 - 1 shots made the finale count them all down) are clamped where
+// they are read, with a line naming the file and the member.
+TEST_F(LevelFileTest, NumbersOutsideTheirRangeAreClampedWithALine) {
+  struct Case { const char* member; const char* json; int planeData::*field; int read; };
+  const Case cases[] = {
+      {"\"star2\"", R"({"Star": {"star2": -2147483648}})", &planeData::star2, 0},
+      {"\"star3\"", R"({"Star": {"star3": 2147483647}})", &planeData::star3,
+       planeData::kMaxStarScore},
+      {"\"BallNumber\"", R"({"BallNumber": 2147483647})", &planeData::BallNumber,
+       planeData::kMaxShots},
+      {"\"BallNumber\"", R"({"BallNumber": -4})", &planeData::BallNumber, 0},
+      {"\"Number\"", R"({"LevelType": {"Type": 1, "Number": -1, "Key": "red"}})",
+       &planeData::Number, 0},
+  };
+  for (const Case& c : cases) {
+    clearLog();
+    writeContent("Level/Level_8.json", c.json);
+    ASSERT_TRUE(level()->InitLveleData(8)) << c.json;
+    EXPECT_EQ(level()->*c.field, c.read) << c.json;
+    EXPECT_EQ(countLogged("Level/Level_8.json"), 1) << c.json;
+    EXPECT_TRUE(logged(c.member)) << c.json;
+  }
+}
+
+TEST_F(LevelFileTest, GoalTypesChancesAndKeysThatMeanNothingAreNamed) {
+  GameBubbleData::SharedBubbleDate()->initData();
+  underDataLayer::SharedDownDate()->initData();
+  UpData::SharedUpDate()->initData();
+  clearLog();
+  writeContent("Level/Level_8.json", R"({"ObjChance": [{"Key": "blue", "P": -3}, {"Key": "mauve", "P": 1}],
+      "bubble": [{"key": "teal", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "mist"}],
+      "tile": [{"key": "moon", "x": 1, "y": 1, "T": 0}],
+      "LevelType": {"Type": 7, "Number": 3, "Key": "blue"}, "BallNumber": 10})");
+  ASSERT_TRUE(level()->checkPlayable(8));
+  EXPECT_EQ(level()->ObjChance[0].P, 0);
+  for (const char* said : {"\"P\" is -3", "\"mauve\"", "\"teal\"", "\"mist\"", "\"moon\"",
+                           "\"Type\" is 7"})
+    EXPECT_TRUE(logged(said)) << said;
+  for (const std::string& line : logLines)
+    EXPECT_NE(line.find("Level/Level_8.json"), std::string::npos) << line;
+}
+
+// A level that could not end (no shots, nothing the launcher can build, no readable file) is
+// refused before a match starts, with the file and the reason.
+TEST_F(LevelFileTest, ALevelThatCannotBePlayedIsRefusedWithTheReason) {
+  struct Case { const char* json; const char* reason; bool catalogue; };
+  const Case cases[] = {
+      {R"({"ObjChance": [{"Key": "blue", "P": 1}], "BallNumber": 0})", "no shots", true},
+      {R"({"ObjChance": [{"Key": "blue", "P": 1}], "BallNumber": -7})", "no shots", true},
+      {R"({"ObjChance": [], "BallNumber": 10})", "\"ObjChance\" names no bubble", true},
+      {R"({"ObjChance": [{"Key": "blue", "P": 1}], "BallNumber": 10})", "holds no bubble", false},
+      {"{\"BallNumber\": 1", "unreadable", true},
+      {R"({"ObjChance": [{"Key": "blue", "P": 1}], "BallNumber": 1})", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    destroyDataSingletons(nullptr);
+    clearLog();
+    if (c.catalogue) GameBubbleData::SharedBubbleDate()->initData();
+    writeContent("Level/Level_8.json", c.json);
+    EXPECT_EQ(level()->checkPlayable(8), c.reason == nullptr) << c.json;
+    if (c.reason) {
+      EXPECT_TRUE(logged("Level/Level_8.json: level 8 cannot be played")) << c.json;
+      EXPECT_TRUE(logged(c.reason)) << c.json;
+    }
+  }
 }
 
 TEST(LevelFilePath, IsThePlainDecimalLevelNumber) {

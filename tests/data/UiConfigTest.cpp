@@ -152,9 +152,34 @@ TEST_F(UiConfigTest, StyleThresholds) {
 TEST_F(UiConfigTest, LevelFilesAreCountedUpToTheFirstGapOnce) {
   writeLevels({1, 2, 3, 4, 5, 6, 7, 9});
   EXPECT_EQ(config()->getMaxConfigLevel("Level/Level_%d.json"), 7);
+  // Levels after the gap: the missing file is named.
+  EXPECT_TRUE(logged("Level/Level_8.json: cannot be read; the levels end at 7"));
   writeLevels({8});
   EXPECT_EQ(config()->getMaxConfigLevel(), 7);
   EXPECT_EQ(config()->getMaxConfigLevel("Level/Level_%d.json"), 7);
+}
+
+// Negative coins or counts, and colour channels beyond a byte, are clamped where read, with the
+// file and the member; they used to pass unnoticed (a negative price paid the player).
+TEST_F(UiConfigTest, CoinsCountsAndColoursOutsideTheirRangeAreClampedWithALine) {
+  writeContent("UI/ui_cfg.json", R"({"initgold": -500, "initskill": [{"skillth": 1, "num": -2}],
+      "mainadd5": {"goldnumber": -30, "addbubblenum": 5},
+      "skillitems": [{"skillth": 0, "param": [{"goldnumber": -90, "picpath": "a.png",
+                      "beishustr": "", "goldstr": ""}]}],
+      "lavebubblecolor": [{"num": 5, "colorr": 300, "colorg": -1, "colorb": 7}]})");
+  ASSERT_TRUE(config()->InitUiConfig("UI/ui_cfg.json"));
+  EXPECT_EQ(config()->initgold, 0);
+  EXPECT_EQ(config()->initskill[0].num, 0);
+  EXPECT_EQ(config()->mainadd5.goldnumber, 0);
+  EXPECT_EQ(config()->skillitems[0].param[0].goldnumber, 0);
+  EXPECT_EQ(config()->lavebubblecolor[0].colorr, 255);
+  EXPECT_EQ(config()->lavebubblecolor[0].colorg, 0);
+  for (const char* said : {"\"initgold\" is -500", "\"initskill\"[0] \"num\" is -2",
+                           "\"mainadd5\" \"goldnumber\" is -30",
+                           "\"skillitems\"[0] \"goldnumber\" is -90",
+                           "\"lavebubblecolor\"[0] \"colorr\" is 300",
+                           "\"lavebubblecolor\"[0] \"colorg\" is -1"})
+    EXPECT_TRUE(logged(std::string("UI/ui_cfg.json: ") + said)) << said;
 }
 
 TEST_F(UiConfigTest, NoLevelFilesCountZero) {

@@ -21,10 +21,13 @@
 #include "Classes/propsBuy.h"
 #include "Classes/videoFreeCoinsLayer.h"
 #include "DialogFixture.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/services/Log.h"
 #include "engine/ui/LayoutReader.h"
 
 namespace dialogtest {
@@ -275,11 +278,30 @@ TEST_F(UnreadableLayoutTest, NoDialogIsMadeAndTheMatchCarriesOn) {
   EXPECT_TRUE(SoundControl::sharedSoundControl()->GetIsSoundOn());
   hud()->keyBackClicked();
   EXPECT_EQ(hud()->pauseDialog, nullptr);
-  hud()->gotoWinlayer();
-  EXPECT_EQ(dialog(ResultGameLayer::kTag), nullptr);
   shootStraightUp();
   ticks(60);
   EXPECT_EQ(hud()->getLaveBubbleNum(), hud()->ball_number);
+}
+
+// The result dialog is the only way out of a finished match: when it cannot be built, the
+// match ends on the map instead of leaving the player before a field that no longer plays.
+TEST_F(UnreadableLayoutTest, AResultThatCannotBeBuiltEndsTheMatchOnTheMap) {
+  for (const char* file : {ResultGameLayer::kWinLayoutFile, ResultGameLayer::kLoseLayoutFile,
+                           RebornGetBubbles::kLayoutFile, RateLayer::kLayoutFile})
+    breakLayout(file);
+  setVideoReady(true);
+  startMatch();
+  hud()->ball_number = 0;
+  hud()->gameOver();  // out of shots: the continue offer, which gives way to the result
+  ticks(1);
+  EXPECT_EQ(hud(), nullptr) << "the match is still on stage";
+  EXPECT_EQ(countLogged("UI/Lose_UI.ExportJson) cannot be built"), 1);
+  tickSeconds(4.f);
+  engine::Scene* running = engine::Director::instance().getRunningScene();
+  engine::Node* menu = running ? running->getChildByTag(majorScene::kTag) : nullptr;
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->getChildByTag(ScrollLevelLayer::kTag));
+  engine::clearContentMisses();
 }
 
 }  // namespace

@@ -218,10 +218,42 @@ TEST_F(GuideTest, TwoTapsReachTheFingerPageAndTheFirstShotClosesTheGuide) {
   tapWidget(widgetIn(guide(), "guid_skip_pic"));
   ASSERT_NE(guide()->getFinger(), nullptr);
   EXPECT_FALSE(widgetIn(guide(), "guid_skip_pic")->isVisible());
+  // Nothing of the page before stays over the field the player now plays on.
+  EXPECT_FALSE(widgetIn(guide(), "guid_notice")->isVisible());
+  EXPECT_FALSE(widgetIn(guide(), "guid_pic_match")->isVisible());
 
   shootStraightUp();
   EXPECT_EQ(guide(), nullptr);
   EXPECT_TRUE(UserData::sharedUserData()->getIsYingdaoEnd());
+}
+
+engine::Rect worldRect(const engine::Node* n) {
+  const engine::Size s = n->getContentSize();
+  return n->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, s.width, s.height));
+}
+
+// A page may ask for a booster (the shipped level 6 does) or the launcher: the page's panel
+// (one layout for every guide) must leave the boosters, their "+" buttons, the pause button
+// and the launcher in sight.
+TEST_F(GuideTest, ThePagePanelLeavesTheMatchControlsInSight) {
+  startMatch(2);
+  ASSERT_NE(guide(), nullptr);
+  tickSeconds(1.f);
+  const engine::Rect panel = worldRect(widgetIn(guide(), "guid_main_pannel"));
+  for (const char* control : {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic",
+                              "main_skill1_bt", "main_skill2_bt", "main_skill3_bt",
+                              "main_pause_bt"}) {
+    engine::Widget* w = widgetIn(hud(), control);
+    ASSERT_NE(w, nullptr) << control;
+    EXPECT_FALSE(panel.intersectsRect(worldRect(w))) << control;
+  }
+  const engine::Vec2 launcher = field()->convertToWorldSpace(field()->getReadyPos(1));
+  EXPECT_FALSE(panel.containsPoint(launcher));
+  // The OK button lies within its panel's picture.
+  const engine::Rect card = worldRect(widgetIn(guide(), "guid_main_pannel_pic"));
+  const engine::Rect ok = worldRect(widgetIn(guide(), "guid_skip_pic"));
+  EXPECT_TRUE(card.containsPoint(ok.origin) &&
+              card.containsPoint(engine::Vec2(ok.maxX(), ok.maxY())));
 }
 
 TEST_F(GuideTest, AShotOnATextPageAlsoClosesTheGuide) {

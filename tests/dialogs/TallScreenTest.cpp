@@ -156,13 +156,15 @@ TEST_P(TallScreenTest, TheGiftChestSitsInItsRowAndOpensWhereItIsDrawn) {
   EXPECT_GT(GlobalData::sharedGlobalData()->getGiftBubbleNum(), 0);
 }
 
-TEST_P(TallScreenTest, TheGuidePanelIsCentredAroundItsFingerAndTakesTaps) {
+// The page keeps its place above the centre (between the boosters and the top panel, as at
+// 720 x 1280) and the finger is at the centre.
+TEST_P(TallScreenTest, TheGuidePanelKeepsItsPlaceAroundTheCentreAndTakesTaps) {
   startMatch(1);
   auto* guide = dynamic_cast<LeadUi*>(dialog(GameBubbleLayer::kGuideTag));
   ASSERT_NE(guide, nullptr);
   engine::Widget* panel = widgetIn(guide, "guid_main_pannel");
   ASSERT_NE(panel, nullptr);
-  expectAt(centreOf(panel) - centre(), {0.f, 0.f}, "guide panel");
+  expectAt(centreOf(panel) - centre(), {0.f, 228.f}, "guide panel");
   tickSeconds(1.f);
   tapWidget(widgetIn(guide, "guid_skip_pic"));
   tapWidget(widgetIn(guide, "guid_skip_pic"));

@@ -1,7 +1,10 @@
 // Boosters during play and the end of a real match: the out-of-shots decision, the continuation,
 // saving, and leaving the match.
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <utility>
 
 #include "Classes/GameBubble.h"
 #include "Classes/GameBubbleLayer.h"
@@ -39,10 +42,18 @@ class BoosterTest : public HudTest {
   engine::Widget* pic(int slot) {
     return hud()->uiLayer->getWidgetByName("main_skill" + std::to_string(slot) + "_pic");
   }
-  void tapSlot(int slot) {
-    hud()->mainUseSkillCallback(pic(slot), engine::TouchEventType::Began);
-    hud()->mainUseSkillCallback(pic(slot), engine::TouchEventType::Ended);
+  /// A finger on the slot's picture, where it is drawn, through the director's input queue.
+  void pressSlot(int slot) {
+    engine::Director::instance().queueTouchBegan(0, engine::worldCentre(pic(slot)));
     ticks(1);
+  }
+  void liftFromSlot(int slot) {
+    engine::Director::instance().queueTouchEnded(0, engine::worldCentre(pic(slot)));
+    ticks(1);
+  }
+  void tapSlot(int slot) {
+    pressSlot(slot);
+    liftFromSlot(slot);
   }
   std::string shown(int slot) {
     return hud()->uiLayer->getWidgetAs<engine::DigitLabel>(
@@ -115,9 +126,9 @@ TEST_F(BoosterTest, SlotsDoNothingWhileTheLauncherCannotShoot) {
   };
   for (const Case& c : cases) {
     c.set(true);
-    hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Began);
+    pressSlot(1);
     EXPECT_EQ(pic(1)->getNumberOfRunningActions(), 0) << c.what;  // not even the press effect
-    hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Ended);
+    liftFromSlot(1);
     EXPECT_FALSE(hud()->skillArmed1) << c.what;
     c.set(false);
   }
@@ -126,10 +137,10 @@ TEST_F(BoosterTest, SlotsDoNothingWhileTheLauncherCannotShoot) {
 
 TEST_F(BoosterTest, PressEffectShrinksAndRestoresTheSlot) {
   const float scale = pic(1)->getScale();
-  hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Began);
-  ticks(3);
+  pressSlot(1);
+  ticks(2);
   EXPECT_FLOAT_EQ(pic(1)->getScale(), scale * 0.8f);
-  hud()->mainUseSkillCallback(pic(1), engine::TouchEventType::Cancelled);
+  engine::Director::instance().queueTouchCancelled(0, engine::worldCentre(pic(1)));
   ticks(3);
   EXPECT_FLOAT_EQ(pic(1)->getScale(), scale);
 }
@@ -351,6 +362,37 @@ TEST_F(EndTest, ABetterEarlierResultIsKeptAndALowerLevelUnlocksNothing) {
   EXPECT_EQ(u->GetLevelScore(4), 99999);
   EXPECT_EQ(u->GetLevelStarNum(4), 3);
   EXPECT_EQ(u->GetUnlockLevel(), 6);
+}
+
+// Two programs on one profile: the other one stored a better result after this one had read
+// the store. Winning here with less must not write over it from the stale copy.
+TEST_F(EndTest, ABetterResultAnotherProgramStoredMeanwhileIsKept) {
+  UserData* u = UserData::sharedUserData();
+  u->SetUnlockLevel(4, true);
+  startLevel(4);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.file("store/settings.db").c_str(), &other), SQLITE_OK);
+  for (const auto& [key, value] : {std::pair<const char*, const char*>{"LEVEL_SCORE_4", "28545"},
+                                   {"LEVEL_STAR_4", "3"}, {"UNLOCK_LEVEL", "9"}}) {
+    const std::string sql = std::string("INSERT OR REPLACE INTO settings VALUES ('") + key +
+                            "', 's', '" + UserData::encryptStr(value) + "')";
+    ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << key;
+  }
+  sqlite3_close(other);
+
+  GameBubbleLayer* h = hud();
+  h->sign_gain_goal = h->goalNumber;
+  h->score = h->star1Score;
+  ASSERT_LT(h->score, 28545);
+  h->gameOver();
+  ASSERT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+  EXPECT_EQ(u->GetLevelScore(4), 28545);
+  EXPECT_EQ(u->GetLevelStarNum(4), 3);
+  EXPECT_EQ(u->GetUnlockLevel(), 9);
+  engine::SettingsStore::instance().close();
+  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
+  EXPECT_EQ(u->GetLevelScore(4), 28545);
+  EXPECT_EQ(u->GetUnlockLevel(), 9);
 }
 
 TEST_F(EndTest, FinishedLevelAtTheRatingThresholdShowsTheRatingPrompt) {

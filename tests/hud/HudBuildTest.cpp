@@ -26,13 +26,13 @@ class HudBuildTest : public HudTest {
     auto* d = dynamic_cast<engine::DigitLabel*>(widget(name));
     return d ? d->getString() : "<none>";
   }
-  void touch(engine::Widget* w, engine::TouchEventType type) {
-    // The widget's own listener, as the widget layer calls it.
-    w->handleTouch(type, w->convertToWorldSpace(engine::Vec2(1.f, 1.f)));
-  }
+  /// A finger's tap where the widget is drawn, through the director's input queue.
   void tapWidget(const char* name) {
-    touch(widget(name), engine::TouchEventType::Began);
-    touch(widget(name), engine::TouchEventType::Ended);
+    const engine::Vec2 at = engine::worldCentre(widget(name));
+    engine::Director::instance().queueTouchBegan(0, at);
+    ticks(1);
+    engine::Director::instance().queueTouchEnded(0, at);
+    ticks(1);
   }
 };
 
@@ -129,6 +129,7 @@ TEST_F(HudBuildTest, PauseButtonOpensThePauseDialog) {
 }
 
 TEST_F(HudBuildTest, ButtonsDoNothingWithoutShotsOrOnceTheGoalIsFull) {
+  GlobalData::sharedGlobalData()->SetXXSkillNum(0, 0);  // the first slot's buy button shows
   startLevel(4);
   hud()->ball_number = 0;
   tapWidget("main_pause_bt");

@@ -2,6 +2,7 @@
 // counters spaced 3, 5, 10.
 
 #include "Classes/GameBubble.h"
+#include "Classes/GameBubbleData.h"
 #include "Classes/GameBubbleLayer.h"
 #include "Classes/GlobalData.h"
 #include "Classes/UiConfig.h"
@@ -9,6 +10,8 @@
 #include "Classes/planeData.h"
 #include "HudFixture.h"
 #include "engine/anim/Armature.h"
+#include "engine/anim/ArmatureRegistry.h"
+#include "engine/services/Log.h"
 #include "engine/core/Label.h"
 
 namespace hudtest {
@@ -47,6 +50,30 @@ TEST_F(MoreGoalTest, OnAWideScreenLabelsAndFlyersMoveWithThePlayStrip) {
   EXPECT_EQ(floating()[0]->getPosition(), cell + engine::Vec2(40, 0));
   ticks(240);
   EXPECT_EQ(hud()->gain_goalnum, 1);
+}
+
+// Level 1's goal is ten red bubbles. With the red armature file unreadable those bubbles had no
+// display (so no rule could reach them) and their removals launched no goal flyer (those wait
+// for a frame event of the removal): the goal was met unseen and the launcher refused to
+// shoot for ever. They stand in as boxes now, and each removal still flies and counts.
+TEST_F(MoreGoalTest, BubblesWithoutTheirArmatureStandInAndStillCountForTheGoal) {
+  ASSERT_TRUE(testsupport::writeFile(dir.file("content/Bubble/red/red.ExportJson"), ""));
+  engine::ArmatureRegistry::instance().removeAll();
+  GameBubbleData::registerArmatureFiles();
+  startLevel(1);
+  ASSERT_TRUE(waitForLauncher());
+  std::vector<GameBubble*> reds;
+  for (GameBubble* b : field()->fieldBubbles)
+    if (b->bubbleData.artName == "red" && b->getRowIndex() >= 0) reds.push_back(b);
+  ASSERT_GE(reds.size(), 10u);
+  ASSERT_TRUE(reds[0]->display);
+  EXPECT_EQ(reds[0]->display->getContentSize(), engine::Size(64, 64));
+  EXPECT_TRUE(reds[0]->display->isVisible());
+  for (size_t i = 0; i < 10; ++i) popBubble(reds[i]);
+  ticks(600);
+  EXPECT_EQ(hud()->gain_goalnum, 10);
+  EXPECT_TRUE(hud()->game_win) << "the finale never started";
+  engine::clearContentMisses();
 }
 
 TEST_F(MoreGoalTest, GemGoalCountsRescuedGemsAndPlaysTheRescue) {

@@ -1,5 +1,7 @@
 // Scores, combos, stars and goals of a real match.
 
+#include <climits>
+
 #include "Classes/GameBubble.h"
 #include "Classes/GameBubbleLayer.h"
 #include "Classes/UiConfig.h"
@@ -7,6 +9,10 @@
 #include "Classes/planeData.h"
 #include "HudFixture.h"
 #include "engine/anim/Armature.h"
+#include "engine/core/Director.h"
+#include "engine/base/Ref.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/Log.h"
 #include "engine/core/Label.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/LoadingBar.h"
@@ -148,6 +154,47 @@ TEST_F(ScoreAndGoalTest, ProgressKeepsSinglePrecisionQuotient) {
   // under 11 and show 10.
   EXPECT_EQ(GameBubbleLayer::progressPercent(1, 3, 6, 9), 11);
   EXPECT_EQ(GameBubbleLayer::progressPercent(100, 300, 600, 900), 11);
+}
+
+// Thresholds at the ends of an int made the differences of the share overflow.
+TEST_F(ScoreAndGoalTest, ProgressStaysInRangeForThresholdsAtTheEndsOfAnInt) {
+  struct Case { int score, t1, t2, t3; };
+  for (const Case& c : {Case{200, 100, INT_MIN, 300}, Case{-5, INT_MAX, INT_MIN, INT_MAX},
+                        Case{INT_MAX - 1, INT_MIN, INT_MAX - 1, INT_MAX},
+                        Case{0, INT_MIN, INT_MIN, INT_MAX}}) {
+    const int p = GameBubbleLayer::progressPercent(c.score, c.t1, c.t2, c.t3);
+    EXPECT_GE(p, 0) << c.score << " " << c.t1 << " " << c.t2 << " " << c.t3;
+    EXPECT_LE(p, 100) << c.score << " " << c.t1 << " " << c.t2 << " " << c.t3;
+  }
+}
+
+// Without the star slots of the layout the stars had no parent and were freed at the end of
+// the first frame; the first star then played on freed memory.
+TEST_F(ScoreAndGoalTest, StarsWithoutTheirSlotsInTheLayoutDoNotOutliveTheFrame) {
+  const std::string layout =
+      engine::FileUtils::instance().getStringFromFile("UI/Game_UI.ExportJson");
+  std::string renamed = layout;
+  for (const char* slot : {"main_star1_1", "main_star2_1", "main_star3_1"}) {
+    const size_t at = renamed.find(std::string("\"") + slot + "\"");
+    ASSERT_NE(at, std::string::npos) << slot;
+    renamed.replace(at + 1, 4, "gone");
+  }
+  for (const std::string& variant : {std::string(), renamed}) {
+    SCOPED_TRACE(variant.empty() ? "empty layout" : "layout without star slots");
+    ASSERT_TRUE(testsupport::writeFile(dir.file("content/UI/Game_UI.ExportJson"), variant));
+    useThresholds(4);
+    startLevel(4);
+    GameBubbleLayer* h = hud();
+    ASSERT_TRUE(h);
+    for (engine::Armature* star : {h->starArm1, h->starArm2, h->starArm3})
+      EXPECT_TRUE(star == nullptr || star->getParent() != nullptr);
+    h->addBigScore(3500, engine::Vec2(300, 300));
+    ticks(240);
+    EXPECT_TRUE(h->starShown3 && h->starShown2 && h->starShown1);
+    engine::Director::instance().reset();
+    engine::ReleasePool::instance().drain();
+  }
+  engine::clearContentMisses();
 }
 
 TEST_F(ScoreAndGoalTest, AJumpPastTwoStarsStartsStarTwoThenStarOne) {

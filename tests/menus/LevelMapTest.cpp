@@ -15,12 +15,14 @@
 #include "Classes/UserData.h"
 #include "Classes/majorScene.h"
 #include "MenuStage.h"
+#include "support/TestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/services/FileUtils.h"
 #include "engine/ui/DigitLabel.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/WidgetLayer.h"
@@ -160,6 +162,22 @@ TEST_F(LevelMapTest, TappingAnUnlockedLevelStartsItThroughTheLoadingScreen) {
   tap(centreOf(row(2)->getItem()));
   EXPECT_EQ(UserData::sharedUserData()->getCurrentLevel(), 2);
   EXPECT_TRUE(loadingScreenIsNext());
+}
+
+// A level without shots used to start a match that sat at 0 shots for ever.
+TEST_F(LevelMapTest, ALevelThatCannotBePlayedIsNotStartedAndTheMapStays) {
+  ASSERT_TRUE(testsupport::writeFile(dir.file("content/Level/Level_2.json"),
+                                     R"({"ObjChance": [{"Key": "r", "P": 1}], "BallNumber": 0})"));
+  engine::FileUtils::instance().setSearchPaths({dir.file("content"), testsupport::contentDir()});
+  openMap(4);
+  tap(centreOf(row(2)->getItem()));
+  EXPECT_FALSE(loadingScreenIsNext());
+  EXPECT_NE(levelMap(), nullptr);
+  EXPECT_NE(UserData::sharedUserData()->getCurrentLevel(), 2);
+  int lines = 0;
+  for (const std::string& l : logLines)
+    lines += l.find("Level/Level_2.json: level 2 cannot be played") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(LevelMapTest, LevelSevenWithAGiftAdvertOpensTheGiftBoxLevelFiveNever) {

@@ -9,10 +9,13 @@
 #include "Classes/ScrollLevelLayer.h"
 #include "Classes/majorScene.h"
 #include "MenuStage.h"
+#include "Classes/UserData.h"
+#include "support/TestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Touch.h"
+#include "engine/services/FileUtils.h"
 
 namespace {
 
@@ -88,6 +91,23 @@ TEST_F(LoadingScreenTest, WithoutTheFlagItStartsTheMatchOfTheCurrentLevel) {
   ASSERT_NE(s, nullptr);
   EXPECT_NE(dynamic_cast<BubbleGameScene*>(s->getChildByTag(BubbleGameScene::kTag)), nullptr);
   EXPECT_FALSE(GlobalData::sharedGlobalData()->getGiftOrGame());
+}
+
+// Replay and next level reach the loading screen without passing the map: a level that cannot
+// be played sends the player to the map instead of into a match that never ends.
+TEST_F(LoadingScreenTest, ALevelThatCannotBePlayedLeadsToTheMapInsteadOfAMatch) {
+  ASSERT_TRUE(testsupport::writeFile(dir.file("content/Level/Level_3.json"), "{\"BallNumber\": 5"));
+  engine::FileUtils::instance().setSearchPaths({dir.file("content"), testsupport::contentDir()});
+  startMenu(2);
+  UserData::sharedUserData()->setCurrentLevel(3);
+  runLoadingScreen();
+  tickSeconds(2.2f);
+  engine::Scene* s = running();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getChildByTag(BubbleGameScene::kTag), nullptr);
+  auto* menu = dynamic_cast<majorScene*>(s->getChildByTag(majorScene::kTag));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getStartMode(), majorScene::kModeLevelMap);
 }
 
 }  // namespace

@@ -208,6 +208,10 @@ TEST(MalformedFiles, SmallFaultsOfEachFormat) {
       {head + R"(<key>anchor</key><string>0.5,0.5</string>)" + polyHead + square +
            "</dict></array>" + tail,
        "anchor"},
+      // Garbage in a body's name used to read as another body, and the file went unnamed.
+      {std::string(head).replace(head.find("<key>b</key>"), 12, "<key>b\x05</key>") + polyHead +
+           square + "</dict></array>" + tail,
+       "control byte"},
   };
   for (const auto& s : shapes) {
     LogCapture log;

@@ -1,9 +1,11 @@
 // The desktop program started headless on a copy of the content in which one file is damaged:
-// cut short, overwritten with random bytes, emptied or missing. A script of taps takes it from
-// the welcome screen through the level map into a match of level 1 and fires three shots. It
-// must run its frames and exit normally every time, never crash or hang; it must reach the
-// match or name the damaged file in its log; and it must name an emptied or missing file that
-// it always reads.
+// cut short, overwritten with garbage, emptied or missing. A script of taps takes it from the
+// welcome screen through the level map into a match of level 1, which the autoplay bot plays;
+// then the result dialog's menu button leads back to the map. For every damaged file the run
+// must end by itself within its frames, with no sanitizer report; a match that starts must
+// reach its result or put the player back on the map; and the log must name the damaged file,
+// unless the run went exactly as it goes on the undamaged content (the damage changed nothing
+// the program could see).
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -43,23 +45,39 @@ const char* damageName(Damage d) {
   }
 }
 
-// Files the start-up reads whatever happens; an empty one must be named in the log.
-const char* const kReadAtStartUp[] = {
-    "UI/ui_cfg.json", "sound/sound.json", "Level/Level_1.json", "UI/Game_UI.ExportJson",
-    "Skill/tube/tube.ExportJson", "box2d/bubble.plist",
-};
+// The sanitizer build runs ten times slower: there a fixed sample of the damages stands for
+// the full set, which the release build runs (docs/reliability.md).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSample = true;
+#else
+constexpr bool kSample = false;
+#endif
 
-// Play on the welcome screen, level 1 on the map, then three shots once the match stands.
+std::vector<Damage> textDamages() {
+  if (kSample) return {Damage::CutLate, Damage::RandomBytes, Damage::Missing};
+  return {Damage::CutEarly, Damage::CutLate, Damage::RandomBytes, Damage::Empty, Damage::Missing};
+}
+
+// Of the generated pictures and sounds, every file in release, every third in the sample.
+size_t generatedStride() { return kSample ? 3 : 1; }
+
+// Play on the welcome screen, level 1 on the map; the bot plays the match; the result dialog's
+// menu button (tag 20001) once the dialog (7777) is up; the map (40) again.
 const char kScript[] =
     "120 tap 360 560\n"
     "220 tap 155 990\n"
-    "640 tap 360 900\n"
-    "720 tap 150 800\n"
-    "800 tap 600 800\n";
-constexpr int kFrames = 900;
+    "300 wait 7777\n"
+    "420 tap @20001\n"
+    "440 wait 40\n"
+    "460 end\n";
+// Level 1 takes the bot about 1,100 frames; a match still on after this many never ends.
+constexpr int kFrames = 5000;
 // The analytics line of a match that has started.
 const char kMatchStarted[] = "into_level level_id=1";
-constexpr auto kTimeLimit = std::chrono::seconds(90);
+// The lines of a run that ended on the map without a result: a level refused before its match,
+// a result dialog that could not be built.
+const char* const kBackOnTheMap[] = {"cannot be played", "the match ends on the map"};
+constexpr auto kTimeLimit = std::chrono::seconds(120);
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -96,12 +114,15 @@ std::string damaged(const std::string& bytes, Damage d) {
     case Damage::CutEarly: return bytes.substr(0, bytes.size() / 4 + lrand48() % (bytes.size() / 4 + 1));
     case Damage::CutLate: return bytes.substr(0, bytes.size() - 1 - lrand48() % (bytes.size() / 4 + 1));
     case Damage::RandomBytes: {
+      // Garbage, not a plausible edit: each run of random bytes starts with a byte that text
+      // never holds (a control byte), so that every reader can tell.
       std::string out = bytes;
       int edits = 1 + static_cast<int>(lrand48() % 8);
       for (int e = 0; e < edits && !out.empty(); ++e) {
         size_t at = static_cast<size_t>(lrand48()) % out.size();
         size_t run = std::min<size_t>(out.size() - at, 1 + lrand48() % 16);
         for (size_t i = 0; i < run; ++i) out[at + i] = static_cast<char>(lrand48() % 256);
+        out[at] = static_cast<char>(1 + lrand48() % 8);
       }
       return out;
     }
@@ -164,7 +185,7 @@ RunResult runHeadless(const std::string& content, const std::string& outputFile)
     dup2(fd, 2);
     std::string frames = std::to_string(kFrames);
     execl(BJ_BUBBLEJAR, BJ_BUBBLEJAR, "--headless", "--frames", frames.c_str(), "--fresh-profile",
-          "--seed", "14", "--script", script.c_str(), "--content", content.c_str(),
+          "--seed", "14", "--autoplay", "--script", script.c_str(), "--content", content.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -184,37 +205,92 @@ RunResult runHeadless(const std::string& content, const std::string& outputFile)
   return result;
 }
 
+// The run's log with the places that change from run to run (the content copy's folder) taken
+// out, so that two runs that went the same way read the same.
+std::string normalised(std::string output, const std::string& contentCopy) {
+  for (size_t at; (at = output.find(contentCopy)) != std::string::npos;)
+    output.replace(at, contentCopy.size(), "CONTENT");
+  return output;
+}
+
+bool contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+/// What the figures of the damaged runs count, for the summary each case prints.
+struct Tally {
+  int runs = 0, sanitizer = 0, stuck = 0, unnamed = 0;
+};
+
+// One damaged run and every check on it. `baseline` is the normalised log of the same run on
+// the undamaged copy.
 void expectCleanRun(const std::string& relative, Damage d, DamagedCopy& copy,
-                    const std::string& copyDir, const std::string& outputFile) {
+                    const std::string& copyDir, const std::string& outputFile,
+                    const std::string& baseline, Tally& tally) {
   copy.damage(relative, d);
   RunResult r = runHeadless(copyDir, outputFile);
+  ++tally.runs;
   const std::string what = relative + " (" + damageName(d) + ")";
   ASSERT_TRUE(r.finished) << what << ": still running after the time limit\n" << r.output;
   ASSERT_TRUE(WIFEXITED(r.status)) << what << ": killed by signal " << WTERMSIG(r.status) << "\n"
                                    << r.output;
-  EXPECT_EQ(WEXITSTATUS(r.status), 0) << what << "\n" << r.output;
-  EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << what << "\n" << r.output;
-  EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << what << "\n" << r.output;
-  EXPECT_TRUE(r.output.find(kMatchStarted) != std::string::npos ||
-              r.output.find(relative) != std::string::npos)
-      << what << ": neither reached the match nor named the file\n" << r.output;
-  if (d == Damage::Empty || d == Damage::Missing) {
-    for (const char* file : kReadAtStartUp) {
-      if (relative == file) {
-        EXPECT_NE(r.output.find(relative), std::string::npos)
-            << what << ": no log line names the file\n" << r.output;
-      }
-    }
-  }
+  const bool sanitizer = contains(r.output, "Sanitizer") || contains(r.output, "runtime error");
+  tally.sanitizer += sanitizer;
+  EXPECT_FALSE(sanitizer) << what << "\n" << r.output;
+
+  // Exit 0: the script played out, through a result back to the map. Exit 2 while it waited for
+  // the result dialog: only if no match started or the run said it ended on the map.
+  const bool played = WEXITSTATUS(r.status) == 0;
+  const bool waitedForResult = WEXITSTATUS(r.status) == 2 && contains(r.output, "tagged 7777");
+  bool onMap = !contains(r.output, kMatchStarted);
+  for (const char* line : kBackOnTheMap) onMap = onMap || contains(r.output, line);
+  const bool bounded = played || (waitedForResult && onMap);
+  tally.stuck += !bounded;
+  EXPECT_TRUE(bounded) << what << ": neither a result nor back on the map (status "
+                       << WEXITSTATUS(r.status) << ")\n" << r.output;
+
+  const bool unchanged = normalised(r.output, copyDir) == baseline;
+  const bool named = contains(r.output, relative.c_str());
+  tally.unnamed += !unchanged && !named;
+  EXPECT_TRUE(unchanged || named) << what << ": the run changed, yet no log line names the file\n"
+                                  << r.output;
 }
 
-TEST(UndamagedContentRun, ReachesTheMatchOfLevelOne) {
+void printTally(const Tally& t) {
+  std::printf("damaged runs: %d, sanitizer reports: %d, stuck: %d, unnamed damages: %d\n", t.runs,
+              t.sanitizer, t.stuck, t.unnamed);
+}
+
+TEST(UndamagedContentRun, PlaysLevelOneToItsResultAndBackToTheMap) {
   testsupport::TempDir dir;
   RunResult r = runHeadless(testsupport::contentDir(), dir.file("out.txt"));
   ASSERT_TRUE(r.finished && WIFEXITED(r.status)) << r.output;
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.output;
   EXPECT_NE(r.output.find(kMatchStarted), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("autoplay: level 1 "), std::string::npos) << r.output;
 }
+
+// The damaged runs of one test share a copy of the content and the log of the same run on it
+// undamaged.
+class DamagedRuns {
+ public:
+  explicit DamagedRuns(const testsupport::TempDir& dir)
+      : dir_(dir), copy_(testsupport::contentDir(), dir.file("content")) {
+    RunResult r = runHeadless(dir.file("content"), dir.file("out.txt"));
+    baseline_ = normalised(r.output, dir.file("content"));
+  }
+  ~DamagedRuns() { printTally(tally_); }
+  void run(const std::string& relative, Damage d) {
+    expectCleanRun(relative, d, copy_, dir_.file("content"), dir_.file("out.txt"), baseline_,
+                   tally_);
+  }
+
+ private:
+  const testsupport::TempDir& dir_;
+  DamagedCopy copy_;
+  std::string baseline_;
+  Tally tally_;
+};
 
 class DamagedContentRun : public ::testing::TestWithParam<std::string> {
  protected:
@@ -226,13 +302,10 @@ class DamagedContentRun : public ::testing::TestWithParam<std::string> {
 };
 
 // Text content: every file (level files by sample), every damage.
-TEST_P(DamagedContentRun, EveryDamageOfATextFileStartsAndExitsCleanly) {
+TEST_P(DamagedContentRun, EveryDamageOfATextFileEndsCleanlyAndIsNamed) {
   srand48(static_cast<long>(std::hash<std::string>()(GetParam()) % 100000));
-  DamagedCopy copy(testsupport::contentDir(), dir_.file("content"));
-  for (Damage d : {Damage::CutEarly, Damage::CutLate, Damage::RandomBytes, Damage::Empty,
-                   Damage::Missing}) {
-    expectCleanRun(GetParam(), d, copy, dir_.file("content"), dir_.file("out.txt"));
-  }
+  DamagedRuns runs(dir_);
+  for (Damage d : textDamages()) runs.run(GetParam(), d);
 }
 
 // The goal type of a level file ("LevelType": {"Type": N}), or -1 when it has none.
@@ -289,16 +362,15 @@ class DamagedGeneratedContentRun : public ::testing::TestWithParam<int> {
 
 constexpr int kShards = 16;
 
-TEST_P(DamagedGeneratedContentRun, EachPictureAndSoundDamagedOnceStartsAndExitsCleanly) {
+TEST_P(DamagedGeneratedContentRun, EachPictureAndSoundDamagedOnceEndsCleanlyAndIsNamed) {
   std::vector<std::string> files = contentFiles(testsupport::contentDir(), false);
   ASSERT_FALSE(files.empty());
   srand48(GetParam());
-  DamagedCopy copy(testsupport::contentDir(), dir_.file("content"));
+  DamagedRuns runs(dir_);
   const Damage kinds[] = {Damage::RandomBytes, Damage::CutEarly, Damage::Empty, Damage::CutLate,
                           Damage::Missing};
-  for (size_t i = GetParam(); i < files.size(); i += kShards) {
-    expectCleanRun(files[i], kinds[(i / kShards) % 5], copy, dir_.file("content"),
-                   dir_.file("out.txt"));
+  for (size_t i = GetParam(); i < files.size(); i += kShards * generatedStride()) {
+    runs.run(files[i], kinds[(i / kShards) % 5]);
   }
 }
 

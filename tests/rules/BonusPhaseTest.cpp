@@ -60,6 +60,8 @@ TEST_F(RulesTest, AWonLevelThrowsTheShotsLeftAndEndsAfterTheLastHasLanded) {
   EXPECT_GE(endedAt, lastLanded);
   ticks(30);
   EXPECT_EQ(countLogged("GameOverUpdate 22"), 1);
+  // The glow goes once; the ticks that wait for the field to rest find nothing to remove.
+  EXPECT_EQ(countLogged("found no child"), 0);
 }
 
 TEST_F(RulesTest, TheFinaleWaitsForAShotStillInFlight) {

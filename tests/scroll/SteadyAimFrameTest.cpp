@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <new>
 
@@ -14,11 +15,15 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+// Only the engine thread's allocations are the frame's: the picture decoder's worker, which a
+// match starts, decodes on its own time.
+const std::thread::id g_engineThread = std::this_thread::get_id();
 }  // namespace
 
 namespace {
 void* counted(std::size_t n) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (std::this_thread::get_id() == g_engineThread)
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(n ? n : 1);
 }
 void* countedOrThrow(std::size_t n) {

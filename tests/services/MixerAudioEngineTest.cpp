@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "support/TestSupport.h"
@@ -103,13 +104,15 @@ TEST_F(MixerAudioTest, MusicPausesResumesAndStops) {
   EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 }
 
+// The setting is the player's; the mixer hears it with every source's headroom applied.
 TEST_F(MixerAudioTest, VolumesAreClampedAndReachTheMixer) {
+  const float headroom = engine::MixerAudioEngine::kSourceHeadroom;
   audio().setBackgroundMusicVolume(2.f);
   EXPECT_EQ(audio().getBackgroundMusicVolume(), 1.f);
-  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), int(MIX_MAX_VOLUME * headroom + 0.5f));
   audio().setEffectsVolume(0.5f);
   EXPECT_EQ(audio().getEffectsVolume(), 0.5f);
-  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(Mix_Volume(0, -1), int(MIX_MAX_VOLUME * 0.5f * headroom + 0.5f));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,6 +267,54 @@ TEST_F(SettingsStoreTest, StoreDamagedWhileOpenIsRebuiltFromMemoryAtTheNextFlush
   reopen();
   EXPECT_EQ(store().getIntegerForKey("UNLOCK_LEVEL"), 12);
   EXPECT_EQ(store().getIntegerForKey("USER_GOLD"), 300);
+}
+
+// SQLite goes on writing into a file that was deleted under it, so every later write was lost at
+// exit. The flush that finds the file gone (or another file in its place) writes everything
+// held in memory into a store at the path.
+TEST_F(SettingsStoreTest, StoreDeletedOrReplacedWhileOpenIsWrittenAnewAtTheNextFlush) {
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "deleted");
+    fs::remove_all(fs::path(path()).parent_path());
+    logLines_.clear();
+    ASSERT_TRUE(store().open(path()));
+    store().setIntegerForKey("UNLOCK_LEVEL", 12);
+    ASSERT_TRUE(store().flush());
+    fs::remove(path());
+    if (replaced) testsupport::writeFile(path(), "");
+    store().setIntegerForKey("USER_GOLD", 300);
+    EXPECT_TRUE(store().flush());
+    EXPECT_TRUE(logged("deleted or replaced while open"));
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("UNLOCK_LEVEL"), 12);
+    EXPECT_EQ(store().getIntegerForKey("USER_GOLD"), 300);
+    store().close();
+  }
+}
+
+// One program writes a store at a time. While another holds its lock, this one reads the
+// store as it stands and keeps its own changes in memory, and says so.
+TEST_F(SettingsStoreTest, AStoreAnotherProgramHoldsOpensAsAReadOnlyView) {
+  ASSERT_TRUE(store().open(path()));
+  store().setIntegerForKey("LEVEL_SCORE_2", 28545);
+  store().close();
+
+  const int other = ::open((path() + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(store().open(path()));
+  EXPECT_NE(store().readOnlyReason(), "");
+  EXPECT_TRUE(logged("read-only"));
+  EXPECT_EQ(store().getIntegerForKey("LEVEL_SCORE_2"), 28545);
+  store().setIntegerForKey("LEVEL_SCORE_2", 16735);
+  EXPECT_EQ(store().getIntegerForKey("LEVEL_SCORE_2"), 16735);  // this run sees its own play
+  EXPECT_FALSE(store().flush()) << "a write that is not saved must not pass for one";
+  store().close();
+  ::close(other);
+
+  ASSERT_TRUE(store().open(path()));
+  EXPECT_EQ(store().readOnlyReason(), "");
+  EXPECT_EQ(store().getIntegerForKey("LEVEL_SCORE_2"), 28545);
 }
 
 TEST_F(SettingsStoreTest, EmptyFileIsAnEmptyStoreNotDamage) {

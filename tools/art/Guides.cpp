@@ -1,5 +1,6 @@
 // Pictures of the tutorial pages that introduce one idea each: bouncing, swapping, gems, the
-// special bubbles and tall fields. All are 320 x 200, drawn in the bubbles' own style.
+// special bubbles and tall fields. Each is a 320 x 200 drawing in the bubbles' own style on a
+// backdrop card of its own.
 
 #include <cmath>
 #include <string>
@@ -14,7 +15,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const Rgb kWhite{1, 1, 1};
 
-Canvas page() { return Canvas(320, 200); }
 
 void colourBall(Canvas& c, int colour, double x, double y, double r) {
   const BubbleColour& b = bubbleColours()[colour];
@@ -45,7 +45,8 @@ void arrow(Canvas& c, double x0, double y0, double x1, double y1, Rgb colour) {
 }
 
 void drawBounce(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   for (double x : {12.0, 308.0}) {  // the walls
     c.roundRectPath(x - 6, 6, 12, 188, 6);
     c.fillPreserve(rgb(150, 110, 230));
@@ -62,7 +63,8 @@ void drawBounce(PictureSet& out) {
 }
 
 void drawSwap(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   colourBall(c, 0, 110, 110, 34);
   colourBall(c, 3, 220, 130, 26);
   cairo_t* cr = c.cr();
@@ -89,7 +91,8 @@ void hexagon(Canvas& c, double cx, double cy, double r, Rgb colour) {
 }
 
 void drawGem(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   const BubbleColour& red = bubbleColours()[0];
   hexagon(c, 110, 90, 62, red.colour);
   drawSymbol(c, red.symbol, 110, 92, 18, red.colour.darker(0.6));
@@ -99,7 +102,8 @@ void drawGem(PictureSet& out) {
 }
 
 void drawAirPage(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   colourBall(c, 2, 160, 30, 22);
   c.glossyBall(160, 100, 30, rgb(170, 225, 255), 0.55);
   cairo_t* cr = c.cr();
@@ -114,7 +118,8 @@ void drawAirPage(PictureSet& out) {
 }
 
 void drawCloudPage(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   colourBall(c, 3, 110, 110, 32);
   colourBall(c, 3, 210, 110, 32);
   const double blobs[][3] = {{190, 112, 20}, {212, 98, 24}, {234, 112, 20}, {212, 124, 18}};
@@ -131,7 +136,8 @@ void drawCloudPage(PictureSet& out) {
 }
 
 void drawCatPage(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   colourBall(c, 1, 130, 40, 22);
   colourBall(c, 1, 176, 40, 22);
   const Rgb fur = rgb(255, 170, 200);
@@ -152,7 +158,8 @@ void drawCatPage(PictureSet& out) {
 }
 
 void drawLightningPage(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   for (int i = 0; i < 6; ++i) {
     if (i == 2) continue;
     colourBall(c, i % 4, 40 + 48 * i, 80, 22);
@@ -169,7 +176,8 @@ void drawLightningPage(PictureSet& out) {
 }
 
 void drawRockPage(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   const Rgb stone = rgb(128, 120, 112);
   const double p[] = {170, 80, 186, 60, 214, 62, 232, 84, 226, 114, 204, 126, 178, 118, 166, 100};
   c.polygonPath(p, 8);
@@ -182,7 +190,8 @@ void drawRockPage(PictureSet& out) {
 }
 
 void drawScrollPage(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   for (int r = 0; r < 4; ++r) {
     for (int k = 0; k < 4; ++k) colourBall(c, (r + k) % 5, 70 + 36 * k + (r % 2) * 18, 30 + 36 * r, 17);
   }
@@ -191,7 +200,8 @@ void drawScrollPage(PictureSet& out) {
 }
 
 void drawHolePage(PictureSet& out) {
-  Canvas c = page();
+  Canvas c(kGuidePageWidth, kGuidePageHeight);
+  beginGuidePage(c);
   const Rgb rim = rgb(190, 60, 255);
   c.circlePath(160, 80, 44);
   c.fillPreserve(rgb(20, 5, 35));
@@ -211,6 +221,17 @@ void drawHolePage(PictureSet& out) {
 }
 
 }  // namespace
+
+void beginGuidePage(Canvas& c) {
+  // A night-blue card, darker than the field's sky, so that white aim dots and glossy bubbles
+  // stand out on it as they do in play.
+  c.roundRectPath(3, 3, kGuidePageWidth - 6, kGuidePageHeight - 6, 26);
+  c.fillVertical(rgb(78, 66, 170), rgb(44, 34, 110), 0, kGuidePageHeight, true);
+  c.stroke(inkColour(), 4);
+  c.roundRectPath(10, 10, kGuidePageWidth - 20, kGuidePageHeight - 20, 20);
+  c.stroke(kWhite, 2, 0.35);
+  cairo_translate(c.cr(), (kGuidePageWidth - 320) / 2.0, (kGuidePageHeight - 200) / 2.0);
+}
 
 void drawGuidePages(PictureSet& out) {
   drawBounce(out);

@@ -14,13 +14,15 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const Rgb kWhite{1, 1, 1};
 
-// A character map of eleven cells, '0' to '9' and then ':', left to right in one row.
+// A character map of eleven cells, '0' to '9' and then the cell of ':', left to right in one
+// row. The game writes ':' between two numbers ("4:8", the goal counter: a count of a target,
+// so drawn as a slash) and before a reward (":50", drawn as a plus).
 void digitFont(PictureSet& out, const std::string& rel, int cw, int ch, Rgb fillColour,
-               Rgb outline) {
-  const char* glyphs = "0123456789:";
+               Rgb outline, char separator = '/') {
+  const std::string glyphs = std::string("0123456789") + separator;
   Canvas c(cw * 11, ch);
   for (int i = 0; i < 11; ++i) {
-    const std::string g(1, glyphs[i]);
+    const std::string g(1, glyphs[size_t(i)]);
     c.text(g, cw * i + cw / 2.0, ch / 2.0, ch * 0.78, fillColour, outline, std::max(1.5, ch * 0.06));
   }
   out.save(c, rel);
@@ -30,7 +32,7 @@ void drawFonts(PictureSet& out) {
   const Rgb ink = inkColour();
   digitFont(out, "UI/UI/font/font_level.png", 41, 58, kWhite, rgb(90, 40, 160));
   digitFont(out, "UI/UI/font/font_score.png", 29, 44, goldColour(), rgb(120, 60, 0));
-  digitFont(out, "UI/coins_reward/coins_font.png", 34, 38, goldColour(), rgb(120, 60, 0));
+  digitFont(out, "UI/coins_reward/coins_font.png", 34, 38, goldColour(), rgb(120, 60, 0), '+');
   digitFont(out, "UI/Font/num_white.png", 24, 34, kWhite, ink);
   digitFont(out, "UI/Font/num_shots.png", 30, 40, kWhite, ink);
   digitFont(out, "UI/Font/score_small.png", 22, 30, kWhite, ink);
@@ -312,7 +314,18 @@ void drawStars(PictureSet& out) {
 
 void panelPicture(PictureSet& out, const std::string& rel, int w, int h, Rgb body) {
   Canvas c(w, h);
-  c.panel(4, 4, w - 8, h - 8, 48, body, inkColour());
+  c.roundRectPath(6, 6, w - 12, h - 12, 48);
+  c.fillVertical(body.lighter(0.25), body.darker(0.1), 4, h - 4, true);
+  c.stroke(inkColour(), 4);
+  // The sheen fades out instead of ending in an edge: a dialog's rows and labels sit anywhere
+  // on the panel, and a band's edge would cut through one of them.
+  cairo_pattern_t* sheen = cairo_pattern_create_linear(0, 10, 0, h * 0.45);
+  cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.22);
+  cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0);
+  c.roundRectPath(12, 10, w - 24, h * 0.45, 40);
+  cairo_set_source(c.cr(), sheen);
+  cairo_fill(c.cr());
+  cairo_pattern_destroy(sheen);
   c.roundRectPath(28, 110, w - 56, h - 140, 30);
   c.fill(kWhite, 0.22);
   out.save(c, rel);
@@ -463,6 +476,10 @@ void drawMap(PictureSet& out) {
       c.roundRectPath(50, 52, 44, 32, 6);
       c.fill(kWhite);
       c.text("LOCKED", 360, 60, 38, rgb(230, 230, 240), rgb(90, 90, 110), 3);
+    } else {
+      // The row's score label (centred at 38 % of the width, 45 % of the height from the
+      // bottom) is the level's best: "BEST 0" before a level is won, not a bare gold zero.
+      c.text("BEST", 228, 27, 17, rgb(150, 130, 200), kWhite, 0);
     }
     out.save(c, locked ? "UI/UI/level/level_lock.png" : "UI/UI/level/level_unlock.png");
   }
@@ -514,21 +531,24 @@ void drawWelcome(PictureSet& out) {
 }
 
 void drawTutorial(PictureSet& out) {
-  Canvas panel(640, 300);
-  panel.panel(4, 4, 632, 292, 40, rgb(255, 250, 235), inkColour());
+  // The text card of a page (tools/gen/layouts.py places the text and the OK button in it).
+  Canvas panel(640, 230);
+  panel.panel(4, 4, 632, 222, 36, rgb(255, 250, 235), inkColour());
   out.save(panel, "UI/Guid/guid_panel.png");
   Canvas skip(200, 80);
   skip.panel(2, 2, 196, 76, 30, rgb(70, 200, 90), inkColour());
   skip.text("OK  >", 100, 41, 34, kWhite, rgb(20, 90, 30), 3);
   out.save(skip, "UI/Guid/guid_skip.png");
-  Canvas flag(70, 70);
-  const double arrow[] = {35, 66, 6, 30, 24, 30, 24, 4, 46, 4, 46, 30, 64, 30};
+  // A small arrow from the page's picture down to its text.
+  Canvas flag(48, 44);
+  const double arrow[] = {24, 41, 3, 20, 15, 20, 15, 3, 33, 3, 33, 20, 45, 20};
   flag.polygonPath(arrow, 7);
   flag.fillPreserve(rgb(255, 200, 40));
   flag.stroke(inkColour(), 3);
   out.save(flag, "UI/Guid/guid_flag.png");
   {  // page: aim and shoot
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     c.glossyBall(160, 170, 26, bubbleColours()[2].colour);
     for (int i = 0; i < 6; ++i) {
       c.circlePath(160 + i * 18, 135 - i * 22, 5);
@@ -538,7 +558,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_aim.png");
   }
   {  // page: three alike pop
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     for (int i = 0; i < 3; ++i) {
       c.glossyBall(90 + i * 70, 100, 32, bubbleColours()[0].colour);
       drawSymbol(c, Symbol::Heart, 90 + i * 70, 102, 12, bubbleColours()[0].colour.darker(0.6));
@@ -548,7 +569,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_match.png");
   }
   {  // page: boosters
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     const char* icons[] = {"zhadan", "fireball", "caiqiu"};
     const Rgb bodies[] = {rgb(70, 70, 90), rgb(255, 120, 20), rgb(200, 90, 230)};
     for (int i = 0; i < 3; ++i) {
@@ -558,7 +580,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_booster.png");
   }
   {  // page: jars
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     const Rgb jars[] = {rgb(110, 220, 120), rgb(180, 110, 240), rgb(255, 200, 60)};
     for (int i = 0; i < 3; ++i) {
       c.roundRectPath(30 + i * 100, 90, 80, 100, 18);
@@ -569,7 +592,8 @@ void drawTutorial(PictureSet& out) {
     out.save(c, "UI/Guid/guid_jar.png");
   }
   {  // page: star tiles
-    Canvas c(320, 200);
+    Canvas c(kGuidePageWidth, kGuidePageHeight);
+    beginGuidePage(c);
     for (int i = 0; i < 3; ++i) {
       c.starPath(90 + i * 70, 110, 30, 13, 5);
       c.fillPreserve(goldColour());
@@ -628,14 +652,16 @@ void drawGiftAndCoins(PictureSet& out) {
   refresh.polygonPath(head, 3);
   refresh.fill(kWhite);
   out.save(refresh, "UI/UI/ADplay/gift/shuaxin.png");
+  // A gift: bubbles and "+N". The redraw hint turns at 82 % of the width, 30 points from the
+  // bottom, at 1.5 times its 64 points: the right third is left to it.
   for (int n : {1, 3, 5}) {
-    Canvas c(220, 130);
-    c.panel(4, 4, 212, 122, 40, rgb(255, 250, 235), inkColour());
+    Canvas c(300, 130);
+    c.panel(4, 4, 292, 122, 40, rgb(255, 250, 235), inkColour());
     for (int i = 0; i < std::min(n, 3); ++i) {
       const BubbleColour& b = bubbleColours()[i];
       c.glossyBall(42 + i * 14, 78 - i * 14, 22, b.colour);
     }
-    c.text("+" + std::to_string(n), 150, 66, 60, rgb(255, 200, 40), rgb(160, 60, 0), 4);
+    c.text("+" + std::to_string(n), 128, 66, 60, rgb(255, 200, 40), rgb(160, 60, 0), 4);
     out.save(c, "UI/UI/ADplay/" + std::to_string(n) + ".png");
   }
   Canvas coin(72, 72);

@@ -28,6 +28,14 @@ void drawFieldArt(PictureSet& out);      ///< launcher, ceiling, jars, pets, eff
 void drawInterfaceArt(PictureSet& out);  ///< panels, buttons, fonts, stars, map, gift, coins
 void drawGuidePages(PictureSet& out);    ///< tutorial pictures of bouncing, swapping, specials
 
+/// A tutorial page picture is a 320 x 200 drawing on a backdrop card of its own, so that it
+/// never reads as part of the live field behind the guide.
+constexpr int kGuidePageWidth = 340;
+constexpr int kGuidePageHeight = 220;
+/// Draws the backdrop card on a kGuidePageWidth x kGuidePageHeight canvas and moves the origin
+/// so that the page is drawn in the 320 x 200 coordinates of the drawing.
+void beginGuidePage(Canvas& c);
+
 /// Field bubble size in points: the grid pitch.
 constexpr int kBubbleSize = 65;
 

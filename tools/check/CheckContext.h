@@ -71,6 +71,8 @@ struct CheckContext {
 
 void checkCatalogues(CheckContext& c);
 void checkLevels(CheckContext& c);
+/// The rules of one level file's text (needs the catalogues of checkCatalogues).
+void checkLevel(CheckContext& c, int level, const std::string& file, const std::string& text);
 void checkConfiguration(CheckContext& c);
 void checkSounds(CheckContext& c);
 void checkArmatures(CheckContext& c);

@@ -16,10 +16,17 @@
 #include "Classes/majorScene.h"
 #include "Classes/planeData.h"
 #include "Classes/underDataLayer.h"
+#include "engine/base/JsonParse.h"
 
 namespace contentcheck {
 
 namespace {
+
+// The game's data files are standard JSON, read as the game reads them.
+bool parseObject(const std::string& text, rapidjson::Document& doc) {
+  std::string error;
+  return engine::parseJson(text, doc, engine::JsonSyntax::Standard, error) && doc.IsObject();
+}
 
 std::string rowPlace(int row) { return "row " + std::to_string(row + 1); }
 
@@ -220,10 +227,11 @@ void checkGoalReach(CheckContext& c, const std::string& file, const CellMap& cel
                 ", the field holds " + std::to_string(held) + " and the launcher brings none");
 }
 
+}  // namespace
+
 void checkLevel(CheckContext& c, int level, const std::string& file, const std::string& text) {
   rapidjson::Document doc;
-  doc.Parse(text.c_str());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  if (!parseObject(text, doc)) {
     c.error(file, "", "is not a JSON object");
     return;
   }
@@ -342,8 +350,6 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
   (void)level;
 }
 
-}  // namespace
-
 void checkLevels(CheckContext& c) {
   int level = 1;
   for (;; ++level) {
@@ -355,8 +361,7 @@ void checkLevels(CheckContext& c) {
     // The game's own loader must keep every entry the file holds.
     planeData* held = planeData::getInstance();
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (held->InitLveleData(level) && doc.IsObject()) {
+    if (held->InitLveleData(level) && parseObject(text, doc)) {
       for (const char* list : {"bubble", "tile"}) {
         const size_t inFile = doc.HasMember(list) && doc[list].IsArray() ? doc[list].Size() : 0;
         const size_t kept = std::string(list) == "bubble" ? held->bubble.size() : held->tile.size();
@@ -411,8 +416,7 @@ void checkConfiguration(CheckContext& c) {
   std::string text;
   if (!c.read(file, text, "the game")) return;
   rapidjson::Document doc;
-  doc.Parse(text.c_str());
-  if (doc.HasParseError() || !doc.IsObject()) {
+  if (!parseObject(text, doc)) {
     c.error(file, "", "is not a JSON object");
     return;
   }
@@ -519,8 +523,7 @@ void checkSounds(CheckContext& c) {
   std::string text;
   if (!c.read(file, text, "the game")) return;
   rapidjson::Document doc;
-  doc.Parse(text.c_str());
-  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("soundUrl") || !doc["soundUrl"].IsArray()) {
+  if (!parseObject(text, doc) || !doc.HasMember("soundUrl") || !doc["soundUrl"].IsArray()) {
     c.error(file, "", "is not an object with a \"soundUrl\" array");
     return;
   }

@@ -32,28 +32,63 @@ std::string describe(const Problem& p) {
   return s + ": " + p.message;
 }
 
+namespace {
+
+// While it lives, the engine's files come from `dir` alone and the game's loaders start
+// empty; the loaders' own log lines would repeat what is reported, the last one is kept for
+// the parsers' places.
+class ContentFolderInUse {
+ public:
+  ContentFolderInUse(const std::string& dir, CheckContext& c)
+      : savedPaths_(engine::FileUtils::instance().getSearchPaths()) {
+    engine::FileUtils::instance().setSearchPaths({dir});
+    resetLoaders();
+    c.dir = dir;
+    engine::setLogSink([&c](const std::string& line) { c.lastLog = line; });
+  }
+  ~ContentFolderInUse() {
+    engine::setLogSink(nullptr);
+    resetLoaders();
+    engine::FileUtils::instance().setSearchPaths(savedPaths_);
+  }
+  ContentFolderInUse(const ContentFolderInUse&) = delete;
+  ContentFolderInUse& operator=(const ContentFolderInUse&) = delete;
+
+ private:
+  std::vector<std::string> savedPaths_;
+};
+
+}  // namespace
+
 std::vector<Problem> checkContent(const std::string& dir) {
-  engine::FileUtils& files = engine::FileUtils::instance();
-  const std::vector<std::string> savedPaths = files.getSearchPaths();
-  files.setSearchPaths({dir});
-  resetLoaders();
-
   CheckContext c;
-  c.dir = dir;
-  // The loaders' own lines would repeat what is reported; the last one is kept for parsers.
-  engine::setLogSink([&c](const std::string& line) { c.lastLog = line; });
-  checkCatalogues(c);
-  checkLevels(c);
-  checkConfiguration(c);
-  checkSounds(c);
-  checkArmatures(c);
-  checkLayouts(c);
-  checkShapes(c);
-  checkFixedPictures(c);
+  {
+    ContentFolderInUse folder(dir, c);
+    checkCatalogues(c);
+    checkLevels(c);
+    checkConfiguration(c);
+    checkSounds(c);
+    checkArmatures(c);
+    checkLayouts(c);
+    checkShapes(c);
+    checkFixedPictures(c);
+  }
+  return c.problems;
+}
 
-  engine::setLogSink(nullptr);
-  resetLoaders();
-  files.setSearchPaths(savedPaths);
+LevelRules::LevelRules(const std::string& dir) : catalogues_(std::make_unique<CheckContext>()) {
+  {
+    ContentFolderInUse folder(dir, *catalogues_);
+    checkCatalogues(*catalogues_);
+  }
+  catalogueProblems_.swap(catalogues_->problems);
+}
+
+LevelRules::~LevelRules() = default;
+
+std::vector<Problem> LevelRules::check(int level, const std::string& levelText) const {
+  CheckContext c = *catalogues_;
+  checkLevel(c, level, "Level/Level_" + std::to_string(level) + ".json", levelText);
   return c.problems;
 }
 

@@ -1,7 +1,8 @@
 """Armature files: every armature and movement the game plays, with the frame events it
 listens to. One file per armature file path the game registers."""
 
-from catalogue import COLOURS, SPECIALS, NEUTRAL_GEM_COLOUR, bubble_armature
+from catalogue import (COLOURS, SPECIALS, NEUTRAL_GEM_COLOUR, GEM_GOAL_ART, GEM_GOAL_ARMATURE,
+                       bubble_armature)
 
 BLANK = "UI/blank.png"
 OFFSTAGE = [0, -4000]  # rest place of a bone that shows only while its movement plays
@@ -19,7 +20,7 @@ def picture_size(path):
         "lightball.png": (130, 130), "coin.png": (72, 72), "goal_star.png": (60, 60),
         "burst.png": (220, 220), "finger.png": (100, 120), "ring.png": (120, 120),
         "chest.png": (220, 190), "lizi.png": (300, 300), "shuaxin.png": (64, 64),
-        "combo_plate.png": (140, 80), "combo_word.png": (220, 64), "pop_ring.png": (200, 200),
+        "combo_plate.png": (140, 80), "goal_gem.png": (80, 80), "combo_word.png": (220, 64), "pop_ring.png": (200, 200),
     }
     if name in fixed:
         return fixed[name]
@@ -117,6 +118,12 @@ def bubble_moves(art, b="ball"):
 def bubble_file(art):
     pics = ["Bubble/%s/%s.png" % (art, art), "Bubble/%s/%s_pop.png" % (art, art)]
     return file_of(armature(art, [bone("ball", pics)], bubble_moves(art)))
+
+
+def gem_goal_file():
+    """The gem levels' goal item: the goal picture itself flies from a broken gem."""
+    pics = ["UI/GoalPic/goal_gem.png", "UI/GoalPic/goal_gem.png"]
+    return file_of(armature(GEM_GOAL_ART, [bone("ball", pics)], bubble_moves(GEM_GOAL_ART)))
 
 
 def black_hole_file():
@@ -324,6 +331,7 @@ def armature_files():
     files[bubble_armature("heidong")] = black_hole_file()
     for n in range(1, NEUTRAL_GEM_COLOUR + 1):
         files["Baoshi/gem%d/gem%d.ExportJson" % (n, n)] = gem_file(n)
+    files[GEM_GOAL_ARMATURE] = gem_goal_file()
     files["Bubble/yunduo/yunduo.ExportJson"] = cloud_file()
     files["Tile/star/star.ExportJson"] = tile_file()
     files["Skill/fireball/fireball.ExportJson"] = booster_file("fireball", "Skill/fireball/fireball_burst.png")

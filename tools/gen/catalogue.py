@@ -20,6 +20,10 @@ SPECIALS = [
     ("hole", "heidong", 4),
 ]
 GEM_KEY, GEM_ART, GEM_ARMATURE = "gem", "gem%d", "Baoshi/gem%d/gem%d.ExportJson"
+# The goal item of the gem levels (type 2): a row that no level places, whose art name is the
+# armature that flies from a broken gem to the goal picture.
+GEM_GOAL_KEY, GEM_GOAL_ART = "gemgoal", "gemgoal"
+GEM_GOAL_ARMATURE = "UI/GoalPic/gemgoal/gemgoal.ExportJson"
 CLOUD_KEY, CLOUD_ART = "cloud", "yunduo"
 TILE_KEY, TILE_ART = "star", "star"
 

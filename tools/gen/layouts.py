@@ -95,7 +95,9 @@ def centred_panel(name, picture, size, children):
 
 # --- the match HUD -------------------------------------------------------------------------
 
-STAR_X = [-51, 48, 150]  # on the progress bar at 33 %, 66 % and 100 % (bar centred at 389)
+# On the progress bar (300 wide, centred at 389) at 33 % and 66 %; the third marks 100 % from
+# inside the bar's end, so that it does not hang over the bar and its box.
+STAR_X = [-51, 48, 127]
 
 
 def game_ui():
@@ -111,8 +113,9 @@ def game_ui():
                 w("loadingbar", "main_progress_bar", position=[389, 40],
                   picture="UI/GameUI/progress_fill.png", percent=0),
                 group("Panel_stars", [389, 40], stars),
-                digits("main_score", [389, 90], "UI/Font/num_white.png", [24, 34], scale=1.3),
-                text("main_level_l", [389, 130], "LV.1", 24),
+                # The box behind the level, the score and the bar spans y 16 to 136.
+                digits("main_score", [389, 84], "UI/Font/num_white.png", [24, 34], scale=1.3),
+                text("main_level_l", [389, 118], "LV.1", 22),
                 button("main_pause_bt", "UI/GameUI/btn_pause", [650, 75]),
             ])
     # A zero-width strip hanging 75 points from the top edge: its bottom-left corner is the
@@ -232,7 +235,10 @@ def item_ui():
                  digits(label, [465, y], "UI/Font/num_price.png", [22, 30], "60", z=1)]
     panel = centred_panel("item_panel", DIALOG + "panel_big.png", [620, 780], rows + [
         image("item_title", DIALOG + "title_shop.png", [310, 760]),
-        text("item_text", [310, 650], "", 26),
+        # The booster's description, wrapped (a line of it is wider than the screen) inside
+        # the panel's light inner area (which ends at y 670).
+        w("text", "item_text", position=[310, 622], text="", fontSize=26,
+          color=[255, 255, 255], size=[540, 70]),
         image("coins_holder", "UI/Dialog/holder.png", [250, 80]),
         button("btn_coins", DIALOG + "btn_coins", [170, 80], scale=0.7, enabled=False),
         digits("AtlasLabel_coins", [270, 80], "UI/Font/num_price.png", [22, 30]),
@@ -248,15 +254,24 @@ GUIDE_PAGES = {"guid_pic_" + name: "UI/Guid/guid_%s.png" % name
                             "cloud", "cat", "lightning", "rock", "scroll", "hole")}
 
 
+# The skip button's tag, for scripts that tap through the pages (scripts/screenshots.sh).
+GUIDE_SKIP_TAG = 888001
+
+
 def guide_ui():
-    pages = [image(name, pic, [320, 360], visible=False) for name, pic in sorted(GUIDE_PAGES.items())]
-    main = w("panel", "guid_main_pannel", position=[40, 380], size=[640, 520],
+    # The page stands between the booster row (up to y 601) and the top panel (from y 1130) of
+    # the match, so that the controls a page talks about (boosters, launcher, pause) stay in
+    # sight: the page picture on its own card at the top, the text card with its OK button
+    # below, a small arrow between them.
+    pages = [image(name, pic, [320, 392], visible=False) for name, pic in sorted(GUIDE_PAGES.items())]
+    main = w("panel", "guid_main_pannel", position=[40, 612], size=[640, 512],
              background=[0, 0, 0, 60], touchable=True, children=[
-                 image("guid_main_pannel_pic", "UI/Guid/guid_panel.png", [320, 150]),
-                 w("text", "guid_notice", position=[320, 160], text="", fontSize=28,
-                   color=[60, 40, 90], size=[560, 200]),
-                 image("guid_skip_pic", "UI/Guid/guid_skip.png", [540, 40], touchable=True),
-                 image("guid_finger_flag", "UI/Guid/guid_flag.png", [320, 480]),
+                 image("guid_main_pannel_pic", "UI/Guid/guid_panel.png", [320, 115]),
+                 w("text", "guid_notice", position=[320, 152], text="", fontSize=28,
+                   color=[60, 40, 90], size=[580, 110]),
+                 image("guid_skip_pic", "UI/Guid/guid_skip.png", [520, 54], touchable=True,
+                       tag=GUIDE_SKIP_TAG),
+                 image("guid_finger_flag", "UI/Guid/guid_flag.png", [320, 256]),
              ] + pages)
     tree = w("panel", "guid_pannal_root", size="visible", touchable=True,
              children=[design_frame([main])])

@@ -4,7 +4,7 @@ overlays, tiles, shot budget, stars, tutorial pages) written as parameters, and 
 The same design and seed always give the same file: the only randomness is a fixed linear
 congruential sequence, so the output does not depend on the Python version."""
 
-from catalogue import COLOURS, GEM_KEY, CLOUD_KEY, TILE_KEY, NEUTRAL_GEM_COLOUR
+from catalogue import COLOURS, GEM_KEY, GEM_GOAL_KEY, CLOUD_KEY, TILE_KEY, NEUTRAL_GEM_COLOUR
 
 ROWS_MAX = 200
 LETTERS = [key for key, _, _ in COLOURS]            # "r", "y", "b", "g", "p", "o"
@@ -298,7 +298,7 @@ def goal_of(design, tiles, gems, specials):
     if kind == "tiles":
         return {"Type": 0, "Number": len(tiles), "Key": TILE_KEY}
     if kind == "gems":
-        return {"Type": 2, "Number": len(gems), "Key": "cat"}
+        return {"Type": 2, "Number": len(gems), "Key": GEM_GOAL_KEY}
     if kind == "cats":
         return {"Type": 1, "Number": sum(1 for k in specials.values() if k == "cat"), "Key": "cat"}
     if kind == "pop":

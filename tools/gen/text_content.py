@@ -3,7 +3,8 @@
 import json
 import os
 
-from catalogue import (COLOURS, SPECIALS, GEM_KEY, GEM_ART, GEM_ARMATURE, CLOUD_KEY,
+from catalogue import (COLOURS, SPECIALS, GEM_KEY, GEM_ART, GEM_ARMATURE, GEM_GOAL_KEY,
+                       GEM_GOAL_ART, GEM_GOAL_ARMATURE, CLOUD_KEY,
                        CLOUD_ART, TILE_KEY, TILE_ART, SOUNDS, NEUTRAL_GEM_COLOUR,
                        bubble_armature)
 from levelgen import build_level
@@ -60,6 +61,8 @@ def bubble_csv():
                               bubble_armature(art), "0", str(kind), "", key]))
     rows.append(",".join([GEM_KEY, "0", GEM_ART, "Gem", "covers seven cells", "195", "0", "",
                           "1", GEM_ARMATURE, str(NEUTRAL_GEM_COLOUR), "6", "", "gem"]))
+    rows.append(",".join([GEM_GOAL_KEY, "0", GEM_GOAL_ART, "Gem goal", "goal item (never placed)",
+                          "65", "0", "", "0", GEM_GOAL_ARMATURE, "0", "5", "", "gem"]))
     # Ordinary bubbles last: a key that no row has resolves to the last row, a plain bubble.
     for key, number, art in COLOURS:
         rows.append(",".join([key, str(number), art, art.capitalize(), "ordinary", "65", "5", "",
@@ -123,6 +126,8 @@ def ui_config():
     goal_maps = [goal_map(key, art, "UI/GoalPic/goal_%s.png" % art, bubble_armature(art))
                  for key, _, art in COLOURS]
     goal_maps.append(goal_map("cat", "cat", "UI/GoalPic/goal_cat.png", bubble_armature("cat")))
+    goal_maps.append(goal_map(GEM_GOAL_KEY, GEM_GOAL_ART, "UI/GoalPic/goal_gem.png",
+                              GEM_GOAL_ARMATURE))
     goal_maps.append(goal_map(TILE_KEY, TILE_ART, "UI/GoalPic/goal_star.png",
                               "Tile/star/star.ExportJson", 0.7))
     cfg = {

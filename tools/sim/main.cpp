@@ -27,7 +27,8 @@ const char* kUsage =
     "  --levels A-B     play levels A to B\n"
     "  --games K        matches per level (default 10)\n"
     "  --seed S         seed of the first match; match i plays with S + i (default 1)\n"
-    "  --content DIR    content folder (default: the build's)\n"
+    "  --content DIR    content folder (default: the build's); repeated, the folders are\n"
+    "                   searched in the order given (a folder of changed files first)\n"
     "  --frame-limit F  give a match up after F frames\n"
     "  --record-dir DIR write each match's inputs as a replayable scenario into DIR\n"
     "  --json           one JSON line per level instead of the table\n"
@@ -54,7 +55,8 @@ struct Plan {
   bool stopAtGoal = false;
   PlayerModel model = PlayerModel::Casual;
   bool boosters = true;
-  std::string content = BJ_DEFAULT_CONTENT_DIR, recordDir, proofDir;
+  std::vector<std::string> content;  // empty: the build's
+  std::string recordDir, proofDir;
   long matches() const { return (last - first + 1) * games; }
 };
 
@@ -83,7 +85,8 @@ bool fromLine(const std::string& line, GameResult& r) {
 // Match `index` of the plan: levels in order, `games` seeds each.
 GameResult playOne(const Plan& plan, long index) {
   SimMatchOptions sim;
-  sim.contentDirs = {plan.content};
+  sim.contentDirs = plan.content;
+  if (sim.contentDirs.empty()) sim.contentDirs = {BJ_DEFAULT_CONTENT_DIR};
   sim.level = int(plan.first + index / plan.games);
   sim.seed = plan.seed + index % plan.games;
   sim.frameLimit = int(plan.frameLimit);
@@ -257,7 +260,8 @@ bool findProof(const Plan& plan, long level) {
     Proof proof;
     MatchTracer tracer;
     SimMatchOptions sim;
-    sim.contentDirs = {plan.content};
+    sim.contentDirs = plan.content;
+    if (sim.contentDirs.empty()) sim.contentDirs = {BJ_DEFAULT_CONTENT_DIR};
     sim.level = int(level);
     sim.seed = plan.seed + g;
     sim.frameLimit = int(plan.frameLimit);
@@ -362,7 +366,7 @@ int main(int argc, char** argv) {
       ok = b == "yes" || b == "no";
       plan.boosters = b == "yes";
     } else if (arg == "--content") {
-      plan.content = v;
+      plan.content.push_back(v);
     } else if (arg == "--record-dir") {
       plan.recordDir = v;
     } else if (arg == "--proof-dir") {
