@@ -289,7 +289,7 @@ void AutoplayBot::probeFrame() {
   atlasMapLayer* field = runningPlayfield();
   if (!hud || !field) ForkedProbe::report(kLostPosition);
   if (goalReached(*hud)) ForkedProbe::report(positionValue(*field, *hud, probeBefore_, true));
-  if (++probeFrames_ > kProbeFrameLimit || resultShown(hud))
+  if (++probeFrames_ > kProbeFrameLimit || resultShown(*hud))
     ForkedProbe::report(positionValue(*field, *hud, probeBefore_, false));
   if (moveStage_ == MoveStage::Swapped) {
     if (gameIsSettled()) continueMove();
