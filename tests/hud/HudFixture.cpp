@@ -77,6 +77,21 @@ void HudTest::SetUp() {
   g->designWidth = 720.f;
   g->centerContent = false;
 
+  loadMatchData();
+
+  recording().effects.clear();
+  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
+
+  engine::NativeRegistry& jni = engine::NativeRegistry::instance();
+  jni.clear();
+  jni.registerStaticMethod(OpJni::kActivityClass, "callIsVideoReady", "()Z",
+                           [this](const engine::NativeArgs&) { return engine::NativeValue(videoReady); });
+  jni.registerStaticMethod(OpJni::kActivityClass, "GiftAdAvailable", "()Z",
+                           [this](const engine::NativeArgs&) { return engine::NativeValue(giftAd); });
+  srand48(7);
+}
+
+void HudTest::loadMatchData() {
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
@@ -93,17 +108,6 @@ void HudTest::SetUp() {
                            "Skill/glowEnd/glowEnd.ExportJson", "lightball/lightball.ExportJson",
                            "coin/coin.ExportJson"})
     engine::ArmatureRegistry::instance().addArmatureFile(file);
-
-  recording().effects.clear();
-  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
-
-  engine::NativeRegistry& jni = engine::NativeRegistry::instance();
-  jni.clear();
-  jni.registerStaticMethod(OpJni::kActivityClass, "callIsVideoReady", "()Z",
-                           [this](const engine::NativeArgs&) { return engine::NativeValue(videoReady); });
-  jni.registerStaticMethod(OpJni::kActivityClass, "GiftAdAvailable", "()Z",
-                           [this](const engine::NativeArgs&) { return engine::NativeValue(giftAd); });
-  srand48(7);
 }
 
 void HudTest::TearDown() {

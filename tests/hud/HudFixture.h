@@ -35,6 +35,8 @@ class HudTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  /// The catalogues and the armature files the loading screen reads before a match.
+  static void loadMatchData();
   /// Writes level `level` as the content's level `from` with `patch` applied.
   void writeLevel(int level, int from, const LevelPatch& patch);
   /// A 800 x 1280 screen: the play area is the central 720-point strip between side bars.
