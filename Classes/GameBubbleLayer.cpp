@@ -360,9 +360,11 @@ void GameBubbleLayer::scaleAction(engine::TouchEventType type, engine::Widget* w
 }
 
 void GameBubbleLayer::onExit() {
-  // Leaving the match in any way (pause, replay, closing the game) gives back an armed booster
-  // that was never fired.
-  returnArmedBoosters();
+  // Leaving the match (pause, replay) gives back an armed booster that was never fired. When the
+  // game closes, the data objects are gone before the scenes: the marker stays in the store and
+  // the next start-up gives the booster back (creating them again here would carry this
+  // session's state into the next one).
+  if (GlobalData::hasInstance()) returnArmedBoosters();
   engine::Layer::onExit();
   engine::NotificationCenter::instance().removeAllObservers(this);
   engine::LayoutReader::instance().purgeCache();

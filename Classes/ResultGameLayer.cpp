@@ -164,7 +164,8 @@ void ResultGameLayer::resultCallback(engine::Widget* sender, engine::TouchEventT
 void ResultGameLayer::releaseMusic() {
   if (!holdingMusic) return;
   holdingMusic = false;
-  SoundControl::sharedSoundControl()->releaseBackgroundMusic();
+  // At the game's close the sound control is gone before the scenes; nothing is left to release.
+  if (SoundControl::hasInstance()) SoundControl::sharedSoundControl()->releaseBackgroundMusic();
 }
 
 void ResultGameLayer::onExit() {
