@@ -86,6 +86,11 @@ void Layer::onTouchCancelled(Touch*) {}
 void Layer::keyBackClicked() {}
 
 void Layer::onEnter() {
+  // Touches register before the children enter: among equal priorities the dispatcher offers a
+  // touch to the delegate registered last first, so the layers inside this one, drawn above it,
+  // hear of a touch before it does (a scene layer that swallows everything would otherwise take
+  // the touches of the buttons it holds).
+  setRegistration(touchEnabled_, false);
   Node::onEnter();
   updateTouchRegistration();
 }

@@ -85,6 +85,24 @@ TEST_F(TouchTest, ADialogAddedOverASwallowingSceneLayerOfEqualPriorityGetsTheTou
   EXPECT_EQ(g_events, (Events{"dialog began 0", "dialog ended 0"}));
 }
 
+TEST_F(TouchTest, ALayerInsideASwallowingLayerOfEqualPriorityHearsTheTouchFirst) {
+  // Both enter the stage together, as a scene layer and the button layer it holds do: the
+  // inner one, drawn on top, must hear of a touch first and leave the others to the outer one.
+  ProbeLayer* outer = ProbeLayer::create("outer", true);
+  outer->registerTargetedTouches(0, true);
+  ProbeLayer* inner = ProbeLayer::create("inner", false);
+  inner->registerTargetedTouches(0, true);
+  inner->claimIf = [](Touch* t) { return t->getLocation().x < 100.f; };  // its button
+  outer->addChild(inner);
+  scene->addChild(outer);
+  touches.touchBegan(0, Vec2(50, 5));
+  touches.touchEnded(0, Vec2(50, 5));
+  touches.touchBegan(1, Vec2(300, 5));
+  touches.touchEnded(1, Vec2(300, 5));
+  EXPECT_EQ(g_events, (Events{"inner began 0", "inner ended 0", "inner began 1",
+                              "outer began 1", "outer ended 1"}));
+}
+
 TEST_F(TouchTest, ChangingAPriorityMovesTheDelegate) {
   ProbeLayer* a = probe("a", 0, false);
   probe("b", -5, false);

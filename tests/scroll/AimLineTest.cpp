@@ -16,6 +16,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture.h"
 #include "shootLineContainer.h"
+#include "engine/ui/WidgetLayer.h"
 
 namespace {
 
@@ -35,10 +36,17 @@ class AimLineTest : public scrolltest::ScrollTest {
   /// Lifts the finger level with the shooting position, far left of the launcher: no shot and
   /// no swap.
   void liftAside() { release(engine::Vec2(40.f, ball().y)); }
-  /// A finger 300 points from the shooting position in the direction whose cosine is `c`.
+  /// A finger 380 points from the shooting position in the direction whose cosine is `c`: high
+  /// enough that a flat aim at a wall passes above the booster slots, as a player's does.
   engine::Vec2 fingerAt(float c) const {
     float s = std::sqrt(1.f - c * c);
-    return engine::Vec2(ball().x + 300.f * c, ball().y + 300.f * s);
+    return engine::Vec2(ball().x + 380.f * c, ball().y + 380.f * s);
+  }
+  /// Aims with the finger at `finger`, which must be on no control of the HUD.
+  void aimAt(engine::Vec2 finger) {
+    ASSERT_EQ(hud()->uiLayer->widgetForTouchAt(finger), nullptr)
+        << "the finger would tap a control at " << finger.x << ", " << finger.y;
+    press(finger);
   }
   std::vector<int> shownDots() const {
     std::vector<int> shown;
@@ -121,7 +129,7 @@ TEST_F(AimLineTest, TheLineIsMirroredOnceAtASideWallAndEndsBeyondIt) {
   for (const BounceCase& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Vec2 finger = fingerAt(c.cosine);
-    press(finger);
+    aimAt(finger);
     EXPECT_EQ(shownDots(), upTo(c.lastShown));
     for (int i = 0; i < c.lastShown; ++i) {
       EXPECT_NEAR(line()->getDots()[i]->getPositionX(), unfolded(i, finger).x, 1e-3f);
@@ -147,7 +155,7 @@ TEST_F(AimLineTest, AFireballsLineShowsNoBounceAndEndsADotBeforeTheBand) {
   };
   for (const BounceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    press(fingerAt(c.cosine));
+    aimAt(fingerAt(c.cosine));
     EXPECT_EQ(shownDots(), upTo(c.lastShown));
     liftAside();
   }

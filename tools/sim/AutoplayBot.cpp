@@ -38,12 +38,24 @@ bool resultShown(GameBubbleLayer* hud) {
 }
 
 
-int heldBooster(const GameBubbleLayer& hud) {
+// What each booster slot turns the launcher bubble into; fixed by the slot's place.
+const ShotKind kBoosterKinds[3] = {ShotKind::Bomb, ShotKind::Fireball, ShotKind::Rainbow};
+
+// The held booster whose best shot is worth most, and that plan; -1 when none is held. A slot
+// with nothing left is never chosen: its tap would open the purchase dialog, not arm it.
+int bestBooster(const GameBubbleLayer& hud, const ShotPlanner& planner, const GameBubble& shot,
+                PlannedShot& plan) {
   const int counts[3] = {hud.skillCount1, hud.skillCount2, hud.skillCount3};
+  int slot = -1;
   for (int i = 0; i < 3; ++i) {
-    if (counts[i] > 0) return i;
+    if (counts[i] <= 0) continue;
+    PlannedShot p = planner.best(shot, kBoosterKinds[i]);
+    if (p.valid && (slot < 0 || p.value > plan.value)) {
+      slot = i;
+      plan = p;
+    }
   }
-  return -1;
+  return slot;
 }
 
 // The "not now" button of a rating prompt on the HUD, or nullptr. A finished level from the
@@ -180,13 +192,14 @@ bool AutoplayBot::act() {
     }
   }
   if (!special && plan.popped == 0 && !armed_ && !boosterArmed(*hud) && hud->uiLayer) {
-    int slot = heldBooster(*hud);
+    PlannedShot boosted;
+    int slot = bestBooster(*hud, planner, *field->shotBubble, boosted);
     engine::Widget* pic = slot >= 0 ? hud->uiLayer->getWidgetByName(kBoosterPics[slot]) : nullptr;
-    if (pic) {
+    if (pic && boosted.popped > 0 && boosted.value > plan.value) {
       armed_ = true;
       ++outcome_.boostersUsed;
       tap(engine::worldCentre(pic));
-      return true;
+      return true;  // the next look plans the shot as the armed booster it now is
     }
   }
   engine::Vec2 from = field->getReadyPos(1);

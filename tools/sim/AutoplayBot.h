@@ -1,8 +1,9 @@
 #pragma once
 // A player without hands: each frame it looks at the running match and, once everything has
 // come to rest, aims and shoots through the same touches a player makes (the director's input
-// queue, design coordinates). It swaps the launcher bubbles when the next one is worth more and
-// arms a held booster when no plain shot pops anything. It plays until the result dialog is up.
+// queue, design coordinates). It swaps the launcher bubbles when the next one is worth more and,
+// when no plain shot pops anything, arms the held booster whose shot is worth most (tapping its
+// slot), then aims that booster. It plays until the result dialog is up.
 
 #include <string>
 
