@@ -131,7 +131,9 @@ bool LedgerPlayer::beforeFrame(int frame) {
 void LedgerPlayer::followBoosters(GameBubbleLayer* hud) {
   const int now = armedBooster(*hud);
   const int shots = hud->getLaveBubbleNum();
-  if (armed_ != -1 && now == -1 && shots < shotsSeen_) {
+  // A shot that leaves with the booster spends it; the finale's bonus throws take shots too, but
+  // the finale gives an armed booster back first.
+  if (armed_ != -1 && now == -1 && shots < shotsSeen_ && !hud->gameEnding) {
     const int fired = armed_;
     armed_ = -1;
     shotsSeen_ = shots;

@@ -260,6 +260,9 @@ class Ledger {
       return true;
     }
     if (what == "X") {
+      // A match that was asked for may still be on its way (a slow loading screen): until one
+      // starts, a kill may find the gift spent.
+      if (pending_ == "start") startAsked_ = true;
       pending_.clear();
       return true;
     }
@@ -284,7 +287,8 @@ class Ledger {
     if (kind == "reward" && !pendingArgs_.empty()) {
       book_.coins += pendingArgs_[0];
     } else if (kind == "buy" && pendingArgs_.size() == 3) {
-      book_.boosters[pendingArgs_[0]] = pendingArgs_[1];
+      // A pack sets the count held to its size; one armed on the launcher is held besides.
+      book_.boosters[pendingArgs_[0]] = pendingArgs_[1] + (armed_ == pendingArgs_[0] ? 1 : 0);
       book_.coins -= pendingArgs_[2];
     } else if (kind == "gift") {
       line >> book_.gift;
@@ -297,6 +301,7 @@ class Ledger {
       if (shots != shots_[level] + book_.gift) return false;
       book_.gift = 0;
       armed_ = -1;
+      startAsked_ = false;
       if (pending_ == "start") pending_.clear();
       return true;
     }
@@ -342,10 +347,10 @@ class Ledger {
     if (pending_ == "reward" && !pendingArgs_.empty()) withEach([this](Book& b) { b.coins += pendingArgs_[0]; });
     if (pending_ == "buy" && pendingArgs_.size() == 3)
       withEach([this](Book& b) {
-        b.boosters[pendingArgs_[0]] = pendingArgs_[1];
+        b.boosters[pendingArgs_[0]] = pendingArgs_[1] + (armed_ == pendingArgs_[0] ? 1 : 0);
         b.coins -= pendingArgs_[2];
       });
-    if (pending_ == "start") withEach([](Book& b) { b.gift = 0; });
+    if (pending_ == "start" || startAsked_) withEach([](Book& b) { b.gift = 0; });
     if (pending_ == "gift")
       for (int g : {1, 3, 5}) {
         Book b = book_;
@@ -365,6 +370,7 @@ class Ledger {
     if (found) book_ = stored;
     pending_.clear();
     armed_ = -1;
+    startAsked_ = false;
   }
 
   std::string content_, profile_;
@@ -375,6 +381,7 @@ class Ledger {
   std::string pending_;
   std::vector<int> pendingArgs_;
   int armed_ = -1;
+  bool startAsked_ = false;
   int kills_ = 0, matches_ = 0, changes_ = 0;
 };
 
