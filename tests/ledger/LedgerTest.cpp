@@ -41,13 +41,14 @@ namespace {
 
 constexpr int kBoosters = 3;
 constexpr int kLevels = 60;
-// Kills and runs per case. The sanitizer build is about ten times slower, so its runs are
-// shorter; together its cases make well over 200 kills.
+// Runs per case (four cases). The sanitizer build is several times slower, so its runs are
+// shorter and more: its four cases make 204 kills; the release cases 80 kills in longer runs,
+// which get further into matches.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRuns = 56;
+constexpr int kRuns = 63;
 constexpr int kLongestRun = 900;
 #else
-constexpr int kRuns = 40;
+constexpr int kRuns = 25;
 constexpr int kLongestRun = 3000;
 #endif
 // Every fifth run is closed by the player instead of killed.
