@@ -17,3 +17,23 @@ endif()
 if(BJ_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# A JDK is optional: with its jni.h the JNI facility is compiled on the desktop too, and with
+# javac and java the Java VM test of the shared library runs (tests/jvm). The VM itself is never
+# linked: it loads the library. The headers are looked for beside the javac that is found.
+set(BJ_HAVE_JNI OFF)
+if(NOT ANDROID)
+  find_package(Java QUIET COMPONENTS Development Runtime)
+  if(Java_JAVAC_EXECUTABLE)
+    file(REAL_PATH "${Java_JAVAC_EXECUTABLE}" javac_path)
+    get_filename_component(jdk_home "${javac_path}/../.." ABSOLUTE)
+    find_path(BJ_JNI_INCLUDE_DIR jni.h HINTS "${jdk_home}/include" NO_DEFAULT_PATH)
+    find_path(BJ_JNI_MD_INCLUDE_DIR jni_md.h HINTS "${jdk_home}/include/linux" NO_DEFAULT_PATH)
+  endif()
+  if(BJ_JNI_INCLUDE_DIR AND BJ_JNI_MD_INCLUDE_DIR)
+    set(BJ_HAVE_JNI ON)
+    set(JNI_INCLUDE_DIRS ${BJ_JNI_INCLUDE_DIR} ${BJ_JNI_MD_INCLUDE_DIR})
+  else()
+    message(STATUS "No JDK found (javac and jni.h): the JNI facility and the Java VM test are "
+                   "left out; scripts/deps.sh installs openjdk-17-jdk-headless")
+  endif()
+endif()

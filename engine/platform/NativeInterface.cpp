@@ -1,5 +1,10 @@
 #include "engine/platform/NativeInterface.h"
 
+#include "engine/platform/NativeRegistry.h"
+#if defined(BJ_HAVE_JNI)
+#include "engine/platform/JniNativeInterface.h"
+#endif
+
 namespace engine {
 namespace {
 
@@ -12,6 +17,14 @@ char kindOf(const NativeValue& value) {
 }
 
 }  // namespace
+
+NativeInterface& nativeInterface() {
+#if defined(BJ_HAVE_JNI)
+  // A Java VM that loaded the library is the real host; without one the registry stands in.
+  if (NativeInterface* java = javaNativeInterface()) return *java;
+#endif
+  return NativeRegistry::instance();
+}
 
 bool argsMatchSignature(const std::string& signature, const NativeArgs& args) {
   if (signature.empty() || signature[0] != '(') return false;

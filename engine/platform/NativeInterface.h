@@ -4,9 +4,10 @@
 //
 // Class paths use slashes ("com/example/Main"); signatures are in the native interface's own
 // notation: "()V", "()Z", "(I)V", "(FI)V" (V void, Z boolean, I 32-bit integer, F float).
-// On Android the facility is the platform's real native interface; on the desktop it is a
-// registry of static methods that the desktop program fills (see NativeRegistry.h).
-// Both are used from the engine thread only.
+// Inside a Java VM (Android, or a desktop VM that loaded the shared library) the facility is the
+// VM's real native interface (JniNativeInterface.h); elsewhere it is a registry of static
+// methods that the desktop program fills (see NativeRegistry.h). Both are used from the engine
+// thread only.
 
 #include <cstdint>
 #include <string>
@@ -48,7 +49,8 @@ class NativeInterface {
   virtual NativeValue callStatic(const StaticMethod& method, const NativeArgs& args) = 0;
 };
 
-/// The facility of this platform (the desktop registry or the Android native interface).
+/// The facility of this process: the Java VM's native interface when a VM loaded the library,
+/// otherwise the registry.
 NativeInterface& nativeInterface();
 
 /// True when `args` has exactly the kinds of the signature's parameters, in order.

@@ -78,8 +78,4 @@ NativeValue NativeRegistry::callStatic(const StaticMethod& method, const NativeA
   return resultOfKind(kind, fn(args));
 }
 
-#if !defined(__ANDROID__)
-NativeInterface& nativeInterface() { return NativeRegistry::instance(); }
-#endif
-
 }  // namespace engine

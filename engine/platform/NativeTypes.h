@@ -1,9 +1,10 @@
 #pragma once
-// The native-interface types that exported entry points are written with. On Android they come
-// from the NDK's jni.h; the desktop build declares the few it needs itself, as opaque handles
-// of the same shape, so the same entry point compiles and can be called on both.
+// The native-interface types that exported entry points are written with. They come from jni.h
+// wherever it is at hand (Android, or a desktop with a JDK); otherwise the desktop build
+// declares the few it needs itself, as opaque handles of the same shape, so that the same entry
+// point compiles and can be called on both.
 
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(BJ_HAVE_JNI)
 #include <jni.h>
 #else
 #include <cstdint>

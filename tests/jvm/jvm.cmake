@@ -1,0 +1,52 @@
+# The shared library as a Java VM loads it (included by tests/CMakeLists.txt):
+# - library_exports: what libbubblejar.so exports is exactly its entry points;
+# - jvm_bridge: a Java program loads the library with System.loadLibrary, drives the game on its
+#   own engine thread and checks every call into the activity, under -Xcheck:jni (any JNI
+#   warning fails it). Skipped, with the reason, when the build found no JDK.
+if(NOT TARGET bubblejar_shared)
+  return()
+endif()
+set(JVM_DIR ${CMAKE_CURRENT_SOURCE_DIR}/jvm)
+
+add_test(NAME library_exports
+         COMMAND bash ${JVM_DIR}/check_exports.sh $<TARGET_FILE:bubblejar_shared>)
+
+if(NOT BJ_HAVE_JNI OR NOT Java_JAVA_EXECUTABLE)
+  add_test(NAME jvm_bridge COMMAND sh -c
+           "echo 'jvm_bridge skipped: no JDK was found when the build was configured (scripts/deps.sh installs openjdk-17-jdk-headless)'; exit 77")
+  set_tests_properties(jvm_bridge PROPERTIES SKIP_RETURN_CODE 77)
+  return()
+endif()
+
+add_executable(bj_seed_profile ${JVM_DIR}/seed/SeedProfile.cpp)
+target_link_libraries(bj_seed_profile PRIVATE game engine)
+
+file(GLOB JVM_SOURCES CONFIGURE_DEPENDS ${JVM_DIR}/java/com/vantrelle/*.java)
+set(JVM_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/jvm/classes)
+add_custom_command(
+  OUTPUT ${JVM_CLASSES}/com/vantrelle/JvmHarness.class
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${JVM_CLASSES}
+  COMMAND ${Java_JAVAC_EXECUTABLE} -Xlint:all -Werror -d ${JVM_CLASSES} ${JVM_SOURCES}
+  DEPENDS ${JVM_SOURCES}
+  COMMENT "Compiling the Java activity double and the JVM harness")
+add_custom_target(jvm_classes ALL DEPENDS ${JVM_CLASSES}/com/vantrelle/JvmHarness.class)
+add_dependencies(jvm_classes bubblejar_shared bj_seed_profile)
+
+# An instrumented library needs its sanitizer runtimes loaded before the VM's own code; the VM's
+# deliberate faults (its null checks are SIGSEGVs) stay its own, and what the VM keeps until exit
+# is not the library's leak.
+set(JVM_ENVIRONMENT "BJ_CONTENT_DIR=${BJ_CONTENT_DIR}")
+if(BJ_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so
+                  OUTPUT_VARIABLE UBSAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND JVM_ENVIRONMENT "BJ_JVM_PRELOAD=${ASAN_RUNTIME}:${UBSAN_RUNTIME}"
+       "BJ_JVM_ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:abort_on_error=1")
+endif()
+add_test(NAME jvm_bridge
+         COMMAND bash ${JVM_DIR}/run_jvm.sh ${Java_JAVA_EXECUTABLE} ${JVM_CLASSES}
+                 $<TARGET_FILE:bj_seed_profile>
+                 $<TARGET_FILE_DIR:bubblejar_shared> ${BJ_CONTENT_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/jvm/run)
+set_tests_properties(jvm_bridge PROPERTIES ENVIRONMENT "${JVM_ENVIRONMENT}" TIMEOUT 600)
