@@ -1,15 +1,32 @@
 // The headless host's entry for a Java VM: the native methods of "com/vantrelle/HeadlessHost".
-// A Java program that has loaded the library (System.loadLibrary("bubblejar")) starts the game
-// on a thread of its own, which becomes the engine thread, and drives it frame by frame.
+// A Java program that has loaded the library (System.loadLibrary("bubblejar")) runs the game on
+// an engine thread and drives it frame by frame. The engine thread is either the Java thread
+// that calls start(), or, with startOnNativeThread(), a native thread of the library's own (as
+// on Android, where SDL's thread is native): then every call is handed to that thread, and the
+// Java objects a call returns are made on the caller's thread, which owns them.
 
 #include <jni.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "host/HeadlessHost.h"
 #include "engine/services/Log.h"
+#include "host/EngineThread.h"
+#include "host/HeadlessHost.h"
 
 namespace {
+
+std::unique_ptr<host::EngineThread> nativeEngine;
+
+// Runs `work` on the engine thread: the native one when there is one, else right here.
+void onEngine(const std::function<void()>& work) {
+  if (nativeEngine) {
+    nativeEngine->run(work);
+  } else {
+    work();
+  }
+}
 
 // The text of a Java string; "" for null.
 std::string text(JNIEnv* env, jstring s) {
@@ -19,6 +36,24 @@ std::string text(JNIEnv* env, jstring s) {
   std::string out(chars);
   env->ReleaseStringUTFChars(s, chars);
   return out;
+}
+
+// The options of a start call; false when reading the strings threw.
+bool readOptions(JNIEnv* env, jstring contentDir, jstring writableDir, jint width, jint height,
+                 jlong seed, host::HostOptions& options) {
+  options.contentDir = text(env, contentDir);
+  options.writableDir = text(env, writableDir);
+  options.width = width;
+  options.height = height;
+  options.seed = long(seed);
+  return !env->ExceptionCheck();
+}
+
+bool startHere(const host::HostOptions& options) {
+  std::string error;
+  if (host::start(options, error)) return true;
+  engine::log("headless host: %s", error.c_str());
+  return false;
 }
 
 // {x, y} as a new Java array; null when it cannot be made (the exception is the caller's).
@@ -40,24 +75,31 @@ JNIEXPORT jboolean JNICALL Java_com_vantrelle_HeadlessHost_start(JNIEnv* env, jc
                                                                  jint width, jint height,
                                                                  jlong seed) {
   host::HostOptions options;
-  options.contentDir = text(env, contentDir);
-  options.writableDir = text(env, writableDir);
-  if (env->ExceptionCheck()) return JNI_FALSE;
-  options.width = width;
-  options.height = height;
-  options.seed = long(seed);
-  std::string error;
-  if (!host::start(options, error)) {
-    engine::log("headless host: %s", error.c_str());
+  if (nativeEngine || !readOptions(env, contentDir, writableDir, width, height, seed, options))
+    return JNI_FALSE;
+  return startHere(options) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vantrelle_HeadlessHost_startOnNativeThread(
+    JNIEnv* env, jclass, jstring contentDir, jstring writableDir, jint width, jint height,
+    jlong seed) {
+  host::HostOptions options;
+  if (nativeEngine || host::running() ||
+      !readOptions(env, contentDir, writableDir, width, height, seed, options)) {
     return JNI_FALSE;
   }
-  return JNI_TRUE;
+  nativeEngine = std::make_unique<host::EngineThread>();
+  bool started = false;
+  nativeEngine->run([&] { started = startHere(options); });
+  if (!started) nativeEngine.reset();
+  return started ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_vantrelle_HeadlessHost_step(JNIEnv*, jclass, jint frames) {
-  host::step(frames);
+  onEngine([frames] { host::step(frames); });
 }
 
+// Touches and the back key are queued for the next frame, from any thread.
 JNIEXPORT void JNICALL Java_com_vantrelle_HeadlessHost_touch(JNIEnv*, jclass, jint phase,
                                                              jfloat x, jfloat y) {
   if (phase < 0 || phase > int(host::TouchPhase::Cancelled)) return;
@@ -69,15 +111,20 @@ JNIEXPORT void JNICALL Java_com_vantrelle_HeadlessHost_backKey(JNIEnv*, jclass) 
 }
 
 JNIEXPORT void JNICALL Java_com_vantrelle_HeadlessHost_enterBackground(JNIEnv*, jclass) {
-  host::enterBackground();
+  onEngine([] { host::enterBackground(); });
 }
 
 JNIEXPORT void JNICALL Java_com_vantrelle_HeadlessHost_enterForeground(JNIEnv*, jclass) {
-  host::enterForeground();
+  onEngine([] { host::enterForeground(); });
 }
 
-JNIEXPORT void JNICALL Java_com_vantrelle_HeadlessHost_stop(JNIEnv*, jclass) { host::stop(); }
+// The native engine thread ends with the game, and leaves the VM as it goes.
+JNIEXPORT void JNICALL Java_com_vantrelle_HeadlessHost_stop(JNIEnv*, jclass) {
+  onEngine([] { host::stop(); });
+  nativeEngine.reset();
+}
 
+// Asked of the calling thread itself, never handed over.
 JNIEXPORT jboolean JNICALL Java_com_vantrelle_HeadlessHost_isEngineThread(JNIEnv*, jclass) {
   return host::onEngineThread() ? JNI_TRUE : JNI_FALSE;
 }
@@ -87,7 +134,9 @@ JNIEXPORT jfloatArray JNICALL Java_com_vantrelle_HeadlessHost_visibleNodeCentre(
                                                                                 jclass,
                                                                                 jint tag) {
   engine::Vec2 centre;
-  return host::visibleNodeCentre(tag, centre) ? point(env, centre) : nullptr;
+  bool found = false;
+  onEngine([&] { found = host::visibleNodeCentre(tag, centre); });
+  return found ? point(env, centre) : nullptr;
 }
 
 // The same for a node's name; null also for a null name.
@@ -97,11 +146,15 @@ JNIEXPORT jfloatArray JNICALL Java_com_vantrelle_HeadlessHost_visibleNamedNodeCe
   const std::string wanted = text(env, name);
   if (env->ExceptionCheck()) return nullptr;
   engine::Vec2 centre;
-  return host::visibleNamedNodeCentre(wanted, centre) ? point(env, centre) : nullptr;
+  bool found = false;
+  onEngine([&] { found = host::visibleNamedNodeCentre(wanted, centre); });
+  return found ? point(env, centre) : nullptr;
 }
 
 JNIEXPORT jint JNICALL Java_com_vantrelle_HeadlessHost_storedCoins(JNIEnv*, jclass) {
-  return host::storedCoins();
+  int coins = 0;
+  onEngine([&] { coins = host::storedCoins(); });
+  return coins;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // The Java environment of a desktop Java VM that loaded the library (System.loadLibrary): the VM
 // arrives through JNI_OnLoad. Threads the VM does not know (a native engine thread) are attached
-// as daemons on first use, so that they never keep the VM from exiting.
+// as daemons on first use, so that they never keep the VM from exiting, and detached when they
+// end: a thread that ends attached leaves the VM a Java thread that is gone.
 
 #include "engine/platform/JniEnvironment.h"
 
@@ -11,6 +12,15 @@ namespace jni {
 namespace {
 
 std::atomic<JavaVM*> loadedBy{nullptr};
+
+// Detaches the thread it belongs to, if this code attached it, when the thread ends.
+struct Attachment {
+  JavaVM* vm = nullptr;
+  ~Attachment() {
+    if (vm) vm->DetachCurrentThread();
+  }
+};
+thread_local Attachment attachment;
 // Global reference to the class loader that loaded the library; kept for the process.
 jobject libraryLoader = nullptr;
 
@@ -48,6 +58,7 @@ JNIEnv* threadEnv() {
   void* env = nullptr;
   if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) return static_cast<JNIEnv*>(env);
   if (vm->AttachCurrentThreadAsDaemon(&env, nullptr) != JNI_OK) return nullptr;
+  attachment.vm = vm;
   return static_cast<JNIEnv*>(env);
 }
 

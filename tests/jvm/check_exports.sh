@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The shared library exports its entry points and nothing else: the Java VM's load hook and the
-# native methods of the host's classes, with C linkage (unmangled names).
-# Usage: check_exports.sh LIBRARY
+# native methods of the host's classes, with C linkage (unmangled names). A build without a JDK
+# has only the activity's reward call (the load hook and the headless host need jni.h).
+# Usage: check_exports.sh LIBRARY jni|no-jni
 set -u
 lib=$1
-expected="JNI_OnLoad
+expected="Java_com_vantrelle_MainActivity_coinsReward"
+[ "$2" = jni ] && expected="JNI_OnLoad
 Java_com_vantrelle_HeadlessHost_backKey
 Java_com_vantrelle_HeadlessHost_enterBackground
 Java_com_vantrelle_HeadlessHost_enterForeground
 Java_com_vantrelle_HeadlessHost_isEngineThread
 Java_com_vantrelle_HeadlessHost_start
+Java_com_vantrelle_HeadlessHost_startOnNativeThread
 Java_com_vantrelle_HeadlessHost_step
 Java_com_vantrelle_HeadlessHost_stop
 Java_com_vantrelle_HeadlessHost_storedCoins

@@ -2,19 +2,27 @@
 # - library_exports: what libbubblejar.so exports is exactly its entry points;
 # - jvm_bridge: a Java program loads the library with System.loadLibrary, drives the game on its
 #   own engine thread and checks every call into the activity, under -Xcheck:jni (any JNI
-#   warning fails it). Skipped, with the reason, when the build found no JDK.
+#   warning fails it); jvm_bridge_native_thread plays the same with the game on a native thread
+#   of the library's own, as on Android. Skipped, with the reason, when the build found no JDK.
 if(NOT TARGET bubblejar_shared)
   return()
 endif()
 set(JVM_DIR ${CMAKE_CURRENT_SOURCE_DIR}/jvm)
 
+if(BJ_HAVE_JNI)
+  set(JVM_EXPORTS jni)
+else()
+  set(JVM_EXPORTS no-jni)
+endif()
 add_test(NAME library_exports
-         COMMAND bash ${JVM_DIR}/check_exports.sh $<TARGET_FILE:bubblejar_shared>)
+         COMMAND bash ${JVM_DIR}/check_exports.sh $<TARGET_FILE:bubblejar_shared> ${JVM_EXPORTS})
 
 if(NOT BJ_HAVE_JNI OR NOT Java_JAVA_EXECUTABLE)
-  add_test(NAME jvm_bridge COMMAND sh -c
-           "echo 'jvm_bridge skipped: no JDK was found when the build was configured (scripts/deps.sh installs openjdk-17-jdk-headless)'; exit 77")
-  set_tests_properties(jvm_bridge PROPERTIES SKIP_RETURN_CODE 77)
+  foreach(test jvm_bridge jvm_bridge_native_thread)
+    add_test(NAME ${test} COMMAND sh -c
+             "echo '${test} skipped: no JDK was found when the build was configured (scripts/deps.sh installs openjdk-17-jdk-headless)'; exit 77")
+    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
+  endforeach()
   return()
 endif()
 
@@ -44,9 +52,15 @@ if(BJ_SANITIZE)
   list(APPEND JVM_ENVIRONMENT "BJ_JVM_PRELOAD=${ASAN_RUNTIME}:${UBSAN_RUNTIME}"
        "BJ_JVM_ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:abort_on_error=1")
 endif()
-add_test(NAME jvm_bridge
-         COMMAND bash ${JVM_DIR}/run_jvm.sh ${Java_JAVA_EXECUTABLE} ${JVM_CLASSES}
-                 $<TARGET_FILE:bj_seed_profile>
-                 $<TARGET_FILE_DIR:bubblejar_shared> ${BJ_CONTENT_DIR}
-                 ${CMAKE_CURRENT_BINARY_DIR}/jvm/run)
-set_tests_properties(jvm_bridge PROPERTIES ENVIRONMENT "${JVM_ENVIRONMENT}" TIMEOUT 600)
+foreach(engine java native)
+  set(test jvm_bridge)
+  if(engine STREQUAL "native")
+    set(test jvm_bridge_native_thread)
+  endif()
+  add_test(NAME ${test}
+           COMMAND bash ${JVM_DIR}/run_jvm.sh ${Java_JAVA_EXECUTABLE} ${JVM_CLASSES}
+                   $<TARGET_FILE:bj_seed_profile>
+                   $<TARGET_FILE_DIR:bubblejar_shared> ${BJ_CONTENT_DIR}
+                   ${CMAKE_CURRENT_BINARY_DIR}/jvm/${test} ${engine})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${JVM_ENVIRONMENT}" TIMEOUT 600)
+endforeach()

@@ -10,7 +10,9 @@ import java.util.List;
  * rewards arrive from other Java threads on the map and while matches run. Every call the
  * library made into the activity is checked here, on the Java side.
  *
- * Usage: JvmHarness CONTENT_DIR WORK_DIR. Exit status 0 when every check holds.
+ * Usage: JvmHarness CONTENT_DIR WORK_DIR java|native. With "native" the game runs on a native
+ * thread of the library's own (as on Android) instead of this program's engine thread, so the
+ * library attaches it to the VM. Exit status 0 when every check holds.
  */
 public final class JvmHarness {
   // Node tags the game gives its screens and buttons.
@@ -27,6 +29,7 @@ public final class JvmHarness {
   static final int RESULT_MENU = 20001;
   static final int RESULT_REPLAY = 20002;
   static final int RESULT_NEXT = 20003;
+  static final int RATE_CLOSE = 56;
   static final int WELCOME_RATE = 19993;
   static final int WELCOME_SHARE = 19995;
   static final int WELCOME_ICON = 199981;
@@ -38,21 +41,23 @@ public final class JvmHarness {
 
   private final String contentDir;
   private final String workDir;
+  private final boolean nativeEngine;
   private final List<String> failures = new ArrayList<>();
-  private Thread engineThread;
+  private Thread scenarioThread;
 
-  private JvmHarness(String contentDir, String workDir) {
+  private JvmHarness(String contentDir, String workDir, boolean nativeEngine) {
     this.contentDir = contentDir;
     this.workDir = workDir;
+    this.nativeEngine = nativeEngine;
   }
 
   public static void main(String[] args) throws Exception {
-    if (args.length != 2) {
-      System.err.println("usage: JvmHarness CONTENT_DIR WORK_DIR");
+    if (args.length != 3 || !(args[2].equals("java") || args[2].equals("native"))) {
+      System.err.println("usage: JvmHarness CONTENT_DIR WORK_DIR java|native");
       System.exit(2);
     }
     System.loadLibrary("bubblejar");
-    JvmHarness harness = new JvmHarness(args[0], args[1]);
+    JvmHarness harness = new JvmHarness(args[0], args[1], args[2].equals("native"));
     Throwable[] thrown = new Throwable[1];
     Thread engine = new Thread(() -> {
       try {
@@ -60,8 +65,8 @@ public final class JvmHarness {
       } catch (Throwable t) {
         thrown[0] = t;
       }
-    }, "engine");
-    harness.engineThread = engine;
+    }, "scenario");
+    harness.scenarioThread = engine;
     engine.start();
     engine.join();
     if (thrown[0] != null) {
@@ -79,8 +84,12 @@ public final class JvmHarness {
 
   private void play() throws Exception {
     MainActivity.giftAdAvailable = false;  // straight from the map to the match
-    check(HeadlessHost.start(contentDir, workDir, 720, 1280, 3), "the host starts");
-    check(HeadlessHost.isEngineThread(), "the starting thread is the engine thread");
+    boolean started = nativeEngine
+        ? HeadlessHost.startOnNativeThread(contentDir, workDir, 720, 1280, 3)
+        : HeadlessHost.start(contentDir, workDir, 720, 1280, 3);
+    require(started, "the host starts");
+    check(HeadlessHost.isEngineThread() != nativeEngine,
+          nativeEngine ? "the game runs on a thread of its own" : "this thread runs the game");
     try {
       welcomeAndMap();
       levelOneWithItsGuide();
@@ -120,7 +129,24 @@ public final class JvmHarness {
     tap(WELCOME_PLAY);
     require(waitFor(MAP, 600), "the play button opens the map");
     step(30);
+    welcomeAgainWithAThrowingActivity();
     scrollMapTo(1);
+  }
+
+  // A Java exception in the activity's answer stays on the native side: the question reads no
+  // (no promotion icon) and nothing is left pending for the VM.
+  private void welcomeAgainWithAThrowingActivity() {
+    MainActivity.throwingMethod = "hasDevAdSwitch";
+    int mark = mark();
+    HeadlessHost.backKey();
+    require(waitFor(WELCOME_PLAY, 600), "the back key on the map leads to the welcome screen");
+    step(60);
+    MainActivity.throwingMethod = "";
+    expectCallSince(mark, "hasDevAdSwitch()", "the new welcome screen asks for the icon");
+    check(!visible(WELCOME_ICON), "a question that threw reads no: the promotion icon is hidden");
+    tap(WELCOME_PLAY);
+    require(waitFor(MAP, 600), "the play button opens the map again");
+    step(30);
   }
 
   // The map opens at the highest open level, with the lower levels above it: a finger drags the
@@ -176,20 +202,44 @@ public final class JvmHarness {
                     "the result of level 1 is reported");
   }
 
-  // A level lost with a continue offer, a video watched for it, and the match played on.
+  // A level lost with a continue offer, a video watched for it, and the match played on. A lost
+  // match draws between the continue offer and the rating prompt, and the naive aim may win
+  // now and then: a prompt is declined and the level played again from the map, so that a
+  // change of content elsewhere cannot take the offer away.
   private void lostMatchWithAVideoContinue(int level) throws InterruptedException {
-    int mark = mark();
-    tap(MAP_LEVEL_1 - 1 + level);
-    require(waitFor(PAUSE_BUTTON, 900), "level " + level + " starts");
-    expectCallSince(mark, "umengStartLevel(" + level + ")", "the match reports its level");
-    step(120);
-    closeGuide();
-    mark = mark();
-    require(shootUntilOver(60) == CONTINUE_OFFER, "level " + level + " lost offers a continue");
-    expectCallSince(mark, "callIsVideoReady()", "the continue offer asks for a video");
+    for (int match = 0; match < 4; ++match) {
+      tap(MAP_LEVEL_1 - 1 + level);
+      int mark = mark();
+      require(waitFor(PAUSE_BUTTON, 900), "level " + level + " starts");
+      expectCallSince(mark, "umengStartLevel(" + level + ")", "the match reports its level");
+      step(120);
+      closeGuide();
+      mark = mark();
+      int outcome = shootUntilOver(60);
+      if (outcome == CONTINUE_OFFER) {
+        step(60);
+        if (visible(OFFER_VIDEO)) {
+          expectCallSince(mark, "callIsVideoReady()", "the continue offer asks for a video");
+          continueByVideo(level);
+          return;
+        }
+        require(visible(RATE_CLOSE), "a lost match offers a continue or asks for a rating");
+        tap(RATE_CLOSE);
+        require(waitFor(RESULT, 300), "a declined rating prompt leads to the result");
+      }
+      require(visible(RESULT), "level " + level + " ends in its result dialog");
+      step(120);
+      tap(RESULT_MENU);
+      require(waitFor(MAP, 900), "the result's menu button leads to the map");
+      step(30);
+      scrollMapTo(level);
+    }
+    require(false, "level " + level + " lost offers a continue within 4 matches");
+  }
+
+  private void continueByVideo(int level) throws InterruptedException {
     int coins = HeadlessHost.storedCoins();
-    step(60);
-    mark = mark();
+    int mark = mark();
     tap(OFFER_VIDEO);
     step(10);
     require(calledSince(mark, "playVideo()"), "the offer's video button starts a video");
@@ -276,11 +326,16 @@ public final class JvmHarness {
     check(visible(MATCH), "the match is still on after the rewards");
   }
 
+  // Every call came on the engine thread: this program's own, or the library's native one,
+  // which the VM then knows as one Java thread.
   private void checkEveryCallOnTheEngineThread() {
     List<MainActivity.Call> calls = MainActivity.calls();
     check(!calls.isEmpty(), "the library called the activity");
     for (MainActivity.Call call : calls) {
-      if (call.thread != engineThread) {
+      boolean onIt = call.onEngineThread && call.thread == calls.get(0).thread
+                     && (nativeEngine ? call.thread != scenarioThread
+                                      : call.thread == scenarioThread);
+      if (!onIt) {
         check(false, call.text + " came on thread " + call.thread.getName());
         return;
       }

@@ -13,10 +13,13 @@ public final class MainActivity {
   public static final class Call {
     public final String text;
     public final Thread thread;
+    /** The call came on the game's engine thread, as the library asked it there. */
+    public final boolean onEngineThread;
 
-    Call(String text, Thread thread) {
+    Call(String text, Thread thread, boolean onEngineThread) {
       this.text = text;
       this.thread = thread;
+      this.onEngineThread = onEngineThread;
     }
   }
 
@@ -24,6 +27,8 @@ public final class MainActivity {
   public static volatile boolean giftAdAvailable = true;
   public static volatile boolean nativeAdAvailable = true;
   public static volatile boolean devAdSwitch = true;
+  /** The name of a method that throws instead of answering ("" for none). */
+  public static volatile String throwingMethod = "";
 
   private static final List<Call> calls = new ArrayList<>();
 
@@ -36,8 +41,13 @@ public final class MainActivity {
     return new ArrayList<>(calls);
   }
 
-  private static synchronized void record(String text) {
-    calls.add(new Call(text, Thread.currentThread()));
+  private static void record(String text) {
+    synchronized (MainActivity.class) {
+      calls.add(new Call(text, Thread.currentThread(), HeadlessHost.isEngineThread()));
+    }
+    if (text.startsWith(throwingMethod + "(") && !throwingMethod.isEmpty()) {
+      throw new IllegalStateException(throwingMethod + " failed, as the test asked");
+    }
   }
 
   public static void callOnBackPressed() { record("callOnBackPressed()"); }
