@@ -11,6 +11,7 @@
 #include "GameBubbleDown.h"
 #include "GamePauseLayer.h"
 #include "LeadUi.h"
+#include "LoadingBackdrop.h"
 #include "RateLayer.h"
 #include "RebornGetBubbles.h"
 #include "ResultGameLayer.h"
@@ -105,6 +106,8 @@ bool GameBubbleLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World*
   initUi();
   refreshShow();
   matchpreload::preloadPlayPictures();
+  // Every way out of a match goes through the loading screen.
+  LoadingBackdrop::prepare();
   return true;
 }
 

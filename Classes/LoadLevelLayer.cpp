@@ -66,6 +66,7 @@ void LoadLevelLayer::onEnter() {
     const int level = UserData::sharedUserData()->getCurrentLevel();
     for (std::string& p : matchpreload::picturesOfDialogs(level)) toRead.push_back(std::move(p));
     pictures = std::make_unique<matchpreload::PictureReader>(std::move(toRead));
+    texts = std::make_unique<matchpreload::DialogTextPreparer>(level);
     schedule([this](float) { readPictures(); }, 0.f, kReadKey);
   }
   schedule([this](float dt) { callVideo(dt); }, kTickInterval, kTickKey);
@@ -78,8 +79,14 @@ void LoadLevelLayer::callVideo(float) {
 }
 
 void LoadLevelLayer::readPictures() {
-  pictures->readNext(kPicturesPerFrame);
-  if (pictures->done()) unschedule(kReadKey);
+  // The dialogs' texts come after the pictures: building a layout reads its pictures.
+  if (!pictures->done()) {
+    pictures->readNext(kPicturesPerFrame);
+  } else if (!texts->done()) {
+    texts->prepareNext();
+  } else {
+    unschedule(kReadKey);
+  }
 }
 
 void LoadLevelLayer::leave() {

@@ -3,7 +3,8 @@
 // turning spinner while a native advert is up, then the match of the current level or, when
 // the gift-or-game flag is set, the menu scene on the level map. It takes every touch and
 // ignores the back key meanwhile. On the way to a match it reads the pictures the match will
-// show, two per frame, so that neither play nor the match's dialogs read them later.
+// show, two per frame, and then lays out and draws the texts of its dialogs, so that neither
+// play nor the frame that opens a dialog does that work.
 
 #include <memory>
 
@@ -51,4 +52,5 @@ class LoadLevelLayer : public engine::Layer {
   engine::Menu* menu = nullptr;
   int loadNum = 0;
   std::unique_ptr<matchpreload::PictureReader> pictures;
+  std::unique_ptr<matchpreload::DialogTextPreparer> texts;
 };

@@ -3,6 +3,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
+#include "engine/services/TextureCache.h"
 
 namespace LoadingBackdrop {
 
@@ -33,6 +34,11 @@ engine::Sprite* create(const engine::Size& area, engine::Node* between) {
       engine::RotateTo::create(kQuarterTurn, 360.f))));
   bg->addChild(spinner);
   return bg;
+}
+
+void prepare() {
+  for (const char* picture : {kBackground, kCaption, kSpinner})
+    engine::TextureCache::instance().prepareImage(picture);
 }
 
 }  // namespace LoadingBackdrop

@@ -25,4 +25,9 @@ constexpr float kQuarterTurn = 0.5f;
 /// spinner (the loading screen's menu).
 engine::Sprite* create(const engine::Size& area, engine::Node* between = nullptr);
 
+/// Starts decoding the backdrop's pictures away from the engine thread, for a screen that will
+/// leave through a loading screen: the frame that leaves empties the texture cache and builds
+/// the backdrop at once, and has no time to decode a window-sized picture.
+void prepare();
+
 }  // namespace LoadingBackdrop

@@ -18,6 +18,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/TextureCache.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 
 namespace matchpreload {
 namespace {
@@ -75,7 +77,59 @@ std::vector<std::string> picturesOfDialogs(int level) {
                            propsBuy::kLayoutFile, RateLayer::kLayoutFile,
                            ResultGameLayer::kWinLayoutFile, ResultGameLayer::kLoseLayoutFile})
     addAll(out, layouts.picturesOf(file));
+  // The stars that burst on a won result; registered here as the result would register them.
+  engine::ArmatureRegistry::instance().addArmatureFile(ResultGameLayer::kStarArmatureFile);
+  addAll(out, engine::ArmatureRegistry::instance().picturesOf(ResultGameLayer::kStarArmatureFile));
   return out;
+}
+
+namespace {
+
+void collectLabels(engine::Node* tree, std::vector<engine::RefPtr<engine::LabelTTF>>& out) {
+  if (auto* label = dynamic_cast<engine::LabelTTF*>(tree)) out.emplace_back(label);
+  for (engine::Node* child : tree->getChildren()) collectLabels(child, out);
+}
+
+}  // namespace
+
+DialogTextPreparer::DialogTextPreparer(int level) : level_(level) {
+  if (UiConfig::getInstance()->getHaveGuid(level)) {
+    const GUIDPARAM guide = UiConfig::getInstance()->getGuidPicArray(level);
+    for (std::size_t i = 0; i < guide.picarray.size(); ++i)
+      if (guide.picarray[i].picname != LeadUi::kFingerPage)
+        layouts_.push_back({LeadUi::kLayoutFile, static_cast<int>(i)});
+  }
+  for (const char* file : {GamePauseLayer::kLayoutFile, RebornGetBubbles::kLayoutFile,
+                           propsBuy::kLayoutFile, RateLayer::kLayoutFile,
+                           ResultGameLayer::kWinLayoutFile, ResultGameLayer::kLoseLayoutFile})
+    layouts_.push_back({file, -1});
+}
+
+void DialogTextPreparer::prepareNext() {
+  if (labels_.empty()) {
+    if (next_ < layouts_.size()) buildNextLayout();
+    return;
+  }
+  for (int i = 0; i < kLabelsPerStep && !labels_.empty(); ++i) {
+    labels_.back()->rasteriseNow();
+    labels_.pop_back();
+  }
+}
+
+void DialogTextPreparer::buildNextLayout() {
+  const Build& build = layouts_[next_++];
+  engine::Widget* root = engine::LayoutReader::instance().widgetFromFile(build.layout);
+  if (!root) return;
+  if (build.guidePage >= 0) {
+    // The guide's notice shows the page as the guide sets it: the text, then its size.
+    const GUIDPARAM guide = UiConfig::getInstance()->getGuidPicArray(level_);
+    const GUIDITEM& page = guide.picarray[static_cast<std::size_t>(build.guidePage)];
+    if (auto* notice = root->findWidgetAs<engine::Text>("guid_notice")) {
+      notice->setText(page.noticestr);
+      notice->setFontSize(static_cast<float>(page.fontsize));
+    }
+  }
+  collectLabels(root, labels_);
 }
 
 int PictureReader::readNext(int count) {

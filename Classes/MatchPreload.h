@@ -2,8 +2,8 @@
 // Pictures a match would otherwise read from disk the first time it shows them: in the middle
 // of play, the aim line's coloured dots, the pop flash, the jars and the catchers, the boosters
 // and their effects, the score labels; and the layouts of the dialogs a match opens (tutorial
-// guide, pause, continue offer, booster shop, rating prompt, result), whose first frame would
-// decode them.
+// guide, pause, continue offer, booster shop, rating prompt, result and its stars), whose first
+// frame would decode them.
 // The loading screen before a match reads them a few at a time while it waits; the HUD reads
 // whatever of play is still missing when it is built (a match started another way). The HUD
 // empties the texture cache when the match leaves the stage, so every match reads them again.
@@ -12,6 +12,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Label.h"
+#include "engine/core/Ref.h"
 
 namespace matchpreload {
 
@@ -33,6 +36,30 @@ class PictureReader {
  private:
   std::vector<std::string> pictures_;
   std::size_t next_ = 0;
+};
+
+/// Lays out and draws the texts of the dialogs a match of `level` can open into the engine's
+/// text cache, a piece at a time: the frame that opens a dialog then finds its texts measured
+/// and drawn. Each step either builds one dialog's layout off the stage (with the guide, the
+/// level's text pages, one build each) or draws a few of the texts it holds.
+class DialogTextPreparer {
+ public:
+  explicit DialogTextPreparer(int level);
+  void prepareNext();
+  bool done() const { return next_ >= layouts_.size() && labels_.empty(); }
+
+  static constexpr int kLabelsPerStep = 2;
+
+ private:
+  struct Build {
+    std::string layout;
+    int guidePage;  // the guide's text page it shows, or -1
+  };
+  void buildNextLayout();
+  int level_;
+  std::vector<Build> layouts_;
+  std::size_t next_ = 0;
+  std::vector<engine::RefPtr<engine::LabelTTF>> labels_;  // built, still to draw
 };
 
 /// Reads every picture of play now; returns how many the cache holds of them.

@@ -169,22 +169,38 @@ def main():
     p()
     p("## Real play (one match per level, played by the autoplay bot)")
     p()
-    p("Every frame of a whole match of a shipped level, headless, timed by the thread's CPU time")
-    p("apart from the bot's planning between the frames. *Play* frames begin and end with the")
-    p("field ready, the goal still to reach, shots left and no guide or dialog up; *match* frames")
-    p("are all frames with the match on stage (opening scroll, finale and the frames that open a")
-    p("dialog included). Target for play frames: at most %.0f us." % FRAME_WORST_US)
+    p("Every frame of a whole run of a shipped level, headless, timed by the thread's CPU time")
+    p("apart from the bot's planning between the frames: from the welcome screen through the map")
+    p("and the loading screen to the result, and back to the map through the result's menu")
+    p("button. *Play* frames begin and end with the field ready, the goal still to reach, shots")
+    p("left and no guide or dialog up; *match* frames are all frames with the match on stage")
+    p("(opening scroll, finale and the frames that open a dialog included); *leave* is the frame")
+    p("that takes the match off the stage; *menu* frames are all the others (welcome, map, both")
+    p("loading screens, and the loading screen's last frame, which builds the match). Targets:")
+    p("play, match and leave frames at most %.0f us (*ok*: play, then match and leave)." % FRAME_WORST_US)
     p()
     p("| level | result | shots | play frames | play median us | play worst us | play frames over 1 ms "
-      "| match frames | match worst us | match frames over 1 ms | target ok | command |")
-    p("|---|---|---|---|---|---|---|---|---|---|---|---|")
-    for b in play["benchmarks"]:
+      "| match frames | match worst us | match frames over 1 ms | leave us "
+      "| menu frames | menu worst us | menu frames over 1 ms | ok | command |")
+    p("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    rows = play["benchmarks"]
+    for b in rows:
         lvl = args_of(b["name"]).get("level", 0)
-        p("| %d | %s | %d | %d | %.0f | %.0f | %d | %d | %.0f | %d | %s | `%s --benchmark_filter='level:%d/'` |" % (
+        match_ok = b["match_cpu_worst_us"] <= FRAME_WORST_US and b["leave_cpu_us"] <= FRAME_WORST_US
+        p("| %d | %s | %d | %d | %.0f | %.0f | %d | %d | %.0f | %d | %.0f | %d | %.0f | %d | %s (%s) | `%s --benchmark_filter='level:%d/'` |" % (
             lvl, "won" if b["won"] else "lost", b["shots"], b["play_frames"],
             b["play_cpu_median_us"], b["play_cpu_worst_us"], b["play_frames_over_1ms"],
             b["match_frames"], b["match_cpu_worst_us"], b["match_frames_over_1ms"],
-            ok(b["play_cpu_worst_us"] <= FRAME_WORST_US), play_cmd, lvl))
+            b["leave_cpu_us"], b["menu_frames"], b["menu_cpu_worst_us"], b["menu_frames_over_1ms"],
+            ok(b["play_cpu_worst_us"] <= FRAME_WORST_US), ok(match_ok), play_cmd, lvl))
+    if rows:
+        p()
+        p("Over all %d levels: play frames over 1 ms %d, match frames over 1 ms %d, leave frames "
+          "over 1 ms %d, menu frames over 1 ms %d (of %d)." % (
+              len(rows), sum(b["play_frames_over_1ms"] for b in rows),
+              sum(b["match_frames_over_1ms"] for b in rows),
+              sum(1 for b in rows if b["leave_cpu_us"] > FRAME_WORST_US),
+              sum(b["menu_frames_over_1ms"] for b in rows), sum(b["menu_frames"] for b in rows)))
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "profile-notes.md")
     if os.path.exists(notes):
         p()

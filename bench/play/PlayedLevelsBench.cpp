@@ -1,14 +1,18 @@
 // Frames of real play: the autoplay bot plays one match of a shipped level in a headless run of
-// the whole game (null renderer, pictures decoded, fresh profile), and every frame's CPU time is
-// taken apart from the bot's own planning, which runs between the frames. The three situations
+// the whole game (null renderer, pictures decoded, fresh profile), from the welcome screen
+// through the map and the loading screen to the result, and back to the map through the
+// result's menu button; every frame's CPU time is taken apart from the bot's own planning,
+// which runs between the frames. The three situations
 // of match_bench are steady states; real play adds the frames in which a group pops, a shot
 // settles, rows come into reach, the catchers fill and the finale starts.
 //
 // Counters: "play" frames begin and end with the field ready, the goal still to reach, shots
 // left and no guide or dialog up; "match" frames are every frame with the match on stage before
-// and after (the opening scroll, the finale and the dialogs' own frames included). Worst frames
-// are by the thread's CPU time, which stops while the shared machine runs something else.
-// BJ_FRAME_LOG=1 prints every match frame's CPU time on stderr; BJ_PROFILE_FRAME=N counts only
+// and after (the opening scroll, the finale and the dialogs' own frames included). "Leave" is
+// the frame that takes the match off the stage; "menu" frames are all the others: welcome, map
+// and the loading screens, and the frame that builds the match (the loading screen's last).
+// Worst frames are by the thread's CPU time, which stops while the shared machine runs
+// something else. BJ_FRAME_LOG=1 prints every frame's CPU time on stderr; BJ_PROFILE_FRAME=N counts only
 // frame N under valgrind --tool=callgrind --collect-atstart=no.
 // Run from an optimised build: build/release/bench/play_bench
 #include <benchmark/benchmark.h>
@@ -18,29 +22,79 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ResultGameLayer.h"
 #include "RunningMatch.h"
 #include "SimMatch.h"
+#include "majorScene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "support/FrameTiming.h"
 
 namespace {
 
 struct FrameTimes {
-  std::vector<double> play, match;
-  int worstPlayFrame = -1, worstMatchFrame = -1;
-  double worstPlay = 0.0, worstMatch = 0.0;
+  std::vector<double> play, match, menu;
+  int worstPlayFrame = -1, worstMatchFrame = -1, worstMenuFrame = -1, leaveFrame = -1;
+  double worstPlay = 0.0, worstMatch = 0.0, worstMenu = 0.0, leave = 0.0;
 
-  void add(int frame, double us, bool inPlay) {
+  void addMatch(int frame, double us, bool inPlay) {
     match.push_back(us);
     if (us > worstMatch) worstMatch = us, worstMatchFrame = frame;
     if (!inPlay) return;
     play.push_back(us);
     if (us > worstPlay) worstPlay = us, worstPlayFrame = frame;
   }
+  void addMenu(int frame, double us) {
+    menu.push_back(us);
+    if (us > worstMenu) worstMenu = us, worstMenuFrame = frame;
+  }
 };
 
 int over(const std::vector<double>& v, double limit) {
   return static_cast<int>(std::count_if(v.begin(), v.end(), [&](double us) { return us > limit; }));
 }
+
+// After the result: tap its way back to the map once everything has come to rest, and watch
+// the map for a second and a half.
+class BackToMap {
+ public:
+  bool operator()(int frame) {
+    if (frame - start_ > kGiveUpFrames && start_ >= 0) return false;
+    if (start_ < 0) start_ = frame;
+    if (releaseAt_ >= 0) {
+      engine::Director::instance().queueTouchEnded(0, releasePoint_);
+      releaseAt_ = -1;
+      return true;
+    }
+    if (runningHud()) {
+      const engine::Node* scene = engine::Director::instance().getRunningScene();
+      const engine::Node* menu = scene ? engine::findVisibleByTag(scene, ResultGameLayer::kMenuTag)
+                                       : nullptr;
+      if (!tapped_ && menu && gameIsSettled() && frame - start_ > AutoplayBot::kMenuPause) {
+        releasePoint_ = engine::worldCentre(menu);
+        engine::Director::instance().queueTouchBegan(0, releasePoint_);
+        releaseAt_ = frame + 1;
+        tapped_ = true;
+      }
+      return true;
+    }
+    if (!tapped_) return false;  // the match left some other way
+    if (mapSince_ < 0 && engine::Director::instance().getRunningScene() &&
+        engine::Director::instance().getRunningScene()->getChildByTag(majorScene::kTag))
+      mapSince_ = frame;
+    return mapSince_ < 0 || frame - mapSince_ < kMapFrames;
+  }
+
+ private:
+  static constexpr int kGiveUpFrames = 60 * 30;
+  static constexpr int kMapFrames = 90;
+  int start_ = -1;
+  int releaseAt_ = -1;
+  engine::Vec2 releasePoint_;
+  bool tapped_ = false;
+  int mapSince_ = -1;
+};
 
 void BM_PlayedLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
@@ -52,6 +106,8 @@ void BM_PlayedLevel(benchmark::State& state) {
     options.contentDirs = {BJ_CONTENT_DIR};
     options.level = level;
     options.seed = level * 1000;
+    BackToMap backToMap;
+    options.afterEnd = [&](int frame) { return backToMap(frame); };
     // State seen by the bot before frame n, and the CPU clock when it let frame n run.
     double frameStart = -1.0;
     const int profiled = bench::profiledFrame();
@@ -62,12 +118,20 @@ void BM_PlayedLevel(benchmark::State& state) {
       const bool matchNow = runningHud() != nullptr;
       const bool playNow = matchInPlay();
       if (profiled >= 0 && frame == profiled + 1) CALLGRIND_TOGGLE_COLLECT;
-      if (frameStart >= 0.0 && matchBefore && matchNow) {
-        const bool play = playBefore && playNow;
-        times.add(frame - 1, now - frameStart, play);
-        if (logFrames)
-          std::fprintf(stderr, "level %d frame %d cpu %.0f us%s\n", level, frame - 1,
-                       now - frameStart, play ? " (play)" : "");
+      if (frameStart >= 0.0) {
+        const double us = now - frameStart;
+        const char* kind = "menu";
+        if (matchBefore && matchNow) {
+          const bool play = playBefore && playNow;
+          times.addMatch(frame - 1, us, play);
+          kind = play ? "play" : "match";
+        } else if (matchBefore) {
+          times.leave = us, times.leaveFrame = frame - 1;
+          kind = "leave";
+        } else {
+          times.addMenu(frame - 1, us);
+        }
+        if (logFrames) std::fprintf(stderr, "level %d frame %d cpu %.0f us (%s)\n", level, frame - 1, us, kind);
       }
       matchBefore = matchNow;
       playBefore = playNow;
@@ -89,14 +153,20 @@ void BM_PlayedLevel(benchmark::State& state) {
   state.counters["match_cpu_worst_us"] = times.worstMatch;
   state.counters["match_worst_frame"] = times.worstMatchFrame;
   state.counters["match_frames_over_1ms"] = over(times.match, 1000.0);
+  state.counters["leave_cpu_us"] = times.leave;
+  state.counters["leave_frame"] = times.leaveFrame;
+  state.counters["menu_frames"] = static_cast<double>(times.menu.size());
+  state.counters["menu_cpu_median_us"] = bench::median(times.menu);
+  state.counters["menu_cpu_worst_us"] = times.worstMenu;
+  state.counters["menu_worst_frame"] = times.worstMenuFrame;
+  state.counters["menu_frames_over_1ms"] = over(times.menu, 1000.0);
 }
 
 }  // namespace
 
-// A sample across the ten map pages: the first level, every fifth, and the last.
+// Every shipped level.
 BENCHMARK(BM_PlayedLevel)
     ->ArgName("level")
-    ->Arg(1)->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Arg(25)->Arg(30)
-    ->Arg(35)->Arg(40)->Arg(45)->Arg(50)->Arg(55)->Arg(60)
+    ->DenseRange(1, 60)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

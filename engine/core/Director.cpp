@@ -33,7 +33,7 @@ Director& Director::instance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actions_(std::make_unique<ActionManager>()) {}
 
-Director::~Director() = default;
+Director::~Director() { retired_.clear(); }
 
 // ---- view ---------------------------------------------------------------------------------
 
@@ -80,13 +80,28 @@ void Director::swapScenesIfNeeded() {
   if (old) {
     old->onExit();
     old->cleanup();
+    retired_.push_back(RefPtr<Node>(old.get()));
   }
   running_ = incoming;
   incoming->onEnter();
   incoming->onEnterTransitionDidFinish();
 }
 
+// A retired node owned by nothing else is taken apart: its children join the queue before it
+// goes, so its own destructor still runs before theirs, as when a whole tree goes at once. A
+// node that something else keeps is left whole for its other owner.
+void Director::releaseRetiredNodes(int budget) {
+  for (; budget > 0 && !retired_.empty(); --budget) {
+    RefPtr<Node> node = std::move(retired_.front());
+    retired_.pop_front();
+    if (node->referenceCount() != 1) continue;
+    for (Node* child : node->getChildren()) retired_.push_back(RefPtr<Node>(child));
+    node->removeAllChildren(false);
+  }
+}
+
 void Director::end() {
+  retired_.clear();
   next_.reset();
   RefPtr<Scene> old = running_;
   running_.reset();
@@ -121,6 +136,7 @@ void Director::tick(float dt) {
     if (running_) running_->visit(*renderer_, AffineTransform::identity(), 255, Color3B::white());
     renderer_->endFrame();
   }
+  releaseRetiredNodes(kRetiredNodesPerFrame);
   swapScenesIfNeeded();
   inFrame_ = false;
   ++frames_;

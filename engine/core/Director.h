@@ -6,6 +6,7 @@
 // (touches, back key), the scheduler (timers, per-frame updates, then actions), the drawing of
 // the running scene, a pending scene replacement, and the drain of the release pool.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,8 +45,14 @@ class Director {
   /// The first scene; it enters the stage at once.
   void runWithScene(Scene* scene);
   /// Replaces the running scene at the end of the current frame (or of the next tick, if
-  /// called between frames). The old scene exits and is released then.
+  /// called between frames). The old scene exits then (its timers, actions and touches end at
+  /// once); its nodes are released over the next frames, a few hundred a frame, parents
+  /// before children, so that the frame of the swap does not pay for tearing down a large tree.
   void replaceScene(Scene* scene);
+  /// Nodes of scenes replaced earlier that are still to be released.
+  int retiredNodeCount() const { return static_cast<int>(retired_.size()); }
+  /// Nodes released per frame from replaced scenes.
+  static constexpr int kRetiredNodesPerFrame = 256;
   Scene* getRunningScene() const { return running_.get(); }
   /// Ends the running scene and clears the stage (used on shutdown and by tests).
   void end();
@@ -97,6 +104,7 @@ class Director {
   void drainPostedWork();
   void drainInput();
   void swapScenesIfNeeded();
+  void releaseRetiredNodes(int budget);
   void queueInput(int kind, int id, Vec2 point);
 
   std::unique_ptr<View> view_;
@@ -105,6 +113,7 @@ class Director {
   std::unique_ptr<ActionManager> actions_;
   RefPtr<Scene> running_;
   RefPtr<Scene> next_;
+  std::deque<RefPtr<Node>> retired_;  // off the stage, cleaned up, to be released
   double animationInterval_ = 1.0 / 60.0;
   bool paused_ = false;
   bool animating_ = true;

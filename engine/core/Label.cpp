@@ -2,12 +2,14 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
 
 #include "engine/backend/Renderer.h"
 #include "engine/backend/TexturePixels.h"
+#include "engine/core/TextCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/TextureCache.h"
@@ -149,24 +151,46 @@ void LabelTTF::setFontSize(float size) {
 }
 
 void LabelTTF::setDimensions(const Size& d) {
+  if (d.width == dimensions_.width && d.height == dimensions_.height) return;
   dimensions_ = d;
   relayout();
 }
 
 void LabelTTF::setHorizontalAlignment(TextAlignment a) {
+  if (a == alignment_) return;
   alignment_ = a;
   pixelsStale_ = true;
+}
+
+int LabelTTF::pixelSize() const { return std::max(1, int(std::lround(fontSize_))); }
+
+TextShapeKey LabelTTF::shapeKey() const {
+  return TextShapeKey{fontPath_, pixelSize(), text_, std::max(0.f, dimensions_.width)};
 }
 
 void LabelTTF::relayout() {
   pixelsStale_ = true;
   lines_.clear();
-  TTF_Font* font = FontCache::instance().font(fontPath_, std::max(1, int(std::lround(fontSize_))));
   float width = 0.f, height = 0.f;
-  if (font && !text_.empty()) {
-    lines_ = breakLines(font, text_, dimensions_.width);
-    for (const std::string& line : lines_) width = std::max(width, float(textWidth(font, line)));
-    height = float(TTF_FontLineSkip(font)) * float(lines_.size());
+  if (!text_.empty()) {
+    const TextShapeKey key = shapeKey();
+    const TextShape* shape = TextCache::instance().findShape(key);
+    if (!shape) {
+      if (TTF_Font* font = FontCache::instance().font(fontPath_, pixelSize())) {
+        TextShape made;
+        made.lines = breakLines(font, text_, dimensions_.width);
+        for (const std::string& line : made.lines)
+          made.width = std::max(made.width, float(textWidth(font, line)));
+        made.height = float(TTF_FontLineSkip(font)) * float(made.lines.size());
+        TextCache::instance().addShape(key, std::move(made));
+        shape = TextCache::instance().findShape(key);
+      }
+    }
+    if (shape) {
+      lines_ = shape->lines;
+      width = shape->width;
+      height = shape->height;
+    }
   }
   if (dimensions_.width > 0.f) width = dimensions_.width;
   if (dimensions_.height > 0.f) height = dimensions_.height;
@@ -177,9 +201,15 @@ void LabelTTF::rasterise() {
   pixelsStale_ = false;
   Size size = getContentSize();
   int w = int(std::ceil(size.width)), h = int(std::ceil(size.height));
-  TTF_Font* font = FontCache::instance().font(fontPath_, std::max(1, int(std::lround(fontSize_))));
+  TTF_Font* font = FontCache::instance().font(fontPath_, pixelSize());
   if (!font || w <= 0 || h <= 0) {
     setTexture(static_cast<Texture*>(nullptr));
+    setContentSize(size);
+    return;
+  }
+  const TextPixelsKey key{shapeKey(), w, h, dimensions_.height > 0.f, int(alignment_)};
+  if (Texture* cached = TextCache::instance().findPixels(key)) {
+    setTexture(cached);
     setContentSize(size);
     return;
   }
@@ -204,12 +234,23 @@ void LabelTTF::rasterise() {
     }
     y += skip;
   }
-  // The label owns its texture alone: it is not shared through the cache.
+  // Shared through the text cache, not the texture cache: the pixels never change once made.
   auto* texture = new Texture("label:" + text_, w, h);
   texture->setBackendData(std::make_unique<TexturePixels>(canvas));
+  TextCache::instance().addPixels(key, texture);
   setTexture(texture);
   texture->release();
   setContentSize(size);
+}
+
+void LabelTTF::rasteriseNow() {
+  if (pixelsStale_) rasterise();
+}
+
+void prepareTexts(Node* tree) {
+  if (!tree) return;
+  if (auto* label = dynamic_cast<LabelTTF*>(tree)) label->rasteriseNow();
+  for (Node* child : tree->getChildren()) prepareTexts(child);
 }
 
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,

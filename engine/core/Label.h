@@ -8,6 +8,7 @@
 
 namespace engine {
 
+struct TextShapeKey;
 enum class TextAlignment { Left, Center, Right };
 
 /// TTF text. Anchor (0.5, 0.5). The content size is the rendered text's size (or the fixed
@@ -33,6 +34,10 @@ class LabelTTF : public Sprite {
   void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity,
             const Color3B& color) override;
 
+  /// Makes the pixels now instead of at the next draw (a text seen before, with the same font,
+  /// size, dimensions and alignment, comes from the text cache: see TextCache).
+  void rasteriseNow();
+
  protected:
   LabelTTF() = default;
   /// Measures the text (lines, wrapping, content size); the pixels are made at the next draw.
@@ -40,6 +45,8 @@ class LabelTTF : public Sprite {
 
  private:
   void rasterise();
+  int pixelSize() const;
+  TextShapeKey shapeKey() const;
   std::string text_;
   std::string fontPath_;
   std::vector<std::string> lines_;
@@ -49,6 +56,10 @@ class LabelTTF : public Sprite {
   Size dimensions_;
   TextAlignment alignment_ = TextAlignment::Center;
 };
+
+/// Rasterises every TTF label of a tree now: a tree built ahead of time (off the stage) leaves
+/// its texts in the text cache for the labels that show them later.
+void prepareTexts(Node* tree);
 
 /// Text drawn glyph by glyph from a character map: a picture holding equal cells of
 /// `itemWidth` x `itemHeight` pixels, left to right and top to bottom, the first cell being

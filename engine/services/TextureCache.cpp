@@ -9,6 +9,7 @@
 #include "engine/core/Texture.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/PictureDecoder.h"
 
 namespace engine {
 
@@ -54,7 +55,8 @@ Texture* TextureCache::addImage(const std::string& path) {
   auto it = impl_->textures.find(full);
   if (it != impl_->textures.end()) return it->second;
 
-  SDL_Surface* surface = toRGBA32(IMG_Load(full.c_str()));
+  SDL_Surface* surface = PictureDecoder::instance().take(full);
+  if (!surface) surface = toRGBA32(IMG_Load(full.c_str()));
   if (!surface) {
     log("texture: cannot decode \"%s\" (%s)", full.c_str(), IMG_GetError());
     reportContentMiss("picture", path);
@@ -64,6 +66,10 @@ Texture* TextureCache::addImage(const std::string& path) {
   texture->setBackendData(std::make_unique<TexturePixels>(surface));
   impl_->put(full, texture);
   return texture;
+}
+
+void TextureCache::prepareImage(const std::string& path) {
+  PictureDecoder::instance().start(FileUtils::instance().fullPathForFilename(path));
 }
 
 Texture* TextureCache::addImageFromRGBA(const std::string& key, int width, int height,

@@ -17,6 +17,11 @@ class TextureCache {
   /// not a file finds that picture), or nullptr when it cannot be read (the miss is reported as
   /// a "picture").
   Texture* addImage(const std::string& path);
+  /// Starts decoding the picture on a worker thread: the next addImage of it that has to load
+  /// it (even after the cache was emptied) takes the decoded picture, waiting for the decode if
+  /// it is still under way, instead of decoding on the engine thread. For a screen about to be
+  /// shown in a frame that can spare no time.
+  void prepareImage(const std::string& path);
   /// Caches a picture made in code under `key` (RGBA bytes, row by row from the top), replacing
   /// any texture cached under that key. Returns nullptr when the size is not positive.
   Texture* addImageFromRGBA(const std::string& key, int width, int height,

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/backend/NullRenderer.h"
+#include "engine/backend/TexturePixels.h"
 #include "engine/core/Label.h"
+#include "engine/core/TextCache.h"
 #include "engine/services/Log.h"
 #include "engine/services/TextureCache.h"
 
@@ -20,6 +24,7 @@ class LabelTest : public ::testing::Test {
   void TearDown() override {
     ReleasePool::instance().drain();
     TextureCache::instance().removeAllTextures();
+    TextCache::instance().clear();
     clearContentMisses();
     setLogSink(nullptr);
   }
@@ -75,6 +80,77 @@ TEST_F(LabelTest, TtfLabelDrawsOneTextureOfItsContentSize) {
   ASSERT_NE(label->getTexture(), nullptr);
   EXPECT_EQ(label->getTexture()->contentSize(), label->getContentSize());
   EXPECT_TRUE(drawn(LabelTTF::create("", "Arial", 30)).empty());
+}
+
+// The pixels of a label's texture, row by row.
+std::string pixelBytes(LabelTTF* label) {
+  TexturePixels* p = label->getTexture() ? pixelsOf(*label->getTexture()) : nullptr;
+  if (!p) return {};
+  SDL_Surface* s = p->surface();
+  std::string out;
+  for (int y = 0; y < s->h; ++y)
+    out.append(static_cast<const char*>(s->pixels) + y * s->pitch, size_t(s->w) * 4u);
+  return out;
+}
+
+struct TextCase {
+  const char* name;
+  const char* text;
+  float size;
+  Size dimensions;
+  TextAlignment alignment;
+};
+
+TEST_F(LabelTest, AMeasuredOrDrawnTextIsReusedOnlyByALabelThatWouldLookTheSame) {
+  const char* words = "Join three or more bubbles of one colour";
+  const TextCase cases[] = {
+      {"plain", words, 24, Size(), TextAlignment::Center},
+      {"larger", words, 30, Size(), TextAlignment::Center},
+      {"wrapped", words, 24, Size(200, 0), TextAlignment::Center},
+      {"wrapped narrower", words, 24, Size(150, 0), TextAlignment::Center},
+      {"wrapped left", words, 24, Size(200, 0), TextAlignment::Left},
+      {"wrapped in a fixed box", words, 24, Size(200, 200), TextAlignment::Left},
+      {"another text", "Join three", 24, Size(200, 0), TextAlignment::Center},
+  };
+  // Each drawn from scratch first, then again once all are cached, in the other order.
+  std::vector<std::string> fresh;
+  std::vector<Size> freshSize;
+  for (const TextCase& c : cases) {
+    TextCache::instance().clear();
+    LabelTTF* label = LabelTTF::create(c.text, "Arial", c.size, c.dimensions, c.alignment);
+    drawn(label);
+    fresh.push_back(pixelBytes(label));
+    freshSize.push_back(label->getContentSize());
+    ASSERT_FALSE(fresh.back().empty()) << c.name;
+  }
+  for (const TextCase& c : cases) drawn(LabelTTF::create(c.text, "Arial", c.size, c.dimensions, c.alignment));
+  for (int i = int(std::size(cases)) - 1; i >= 0; --i) {
+    SCOPED_TRACE(cases[i].name);
+    // Built the way a layout builds its text: empty, then sized, then given the text.
+    LabelTTF* label = LabelTTF::create("", "Arial", cases[i].size);
+    label->setDimensions(cases[i].dimensions);
+    label->setHorizontalAlignment(cases[i].alignment);
+    label->setString(cases[i].text);
+    drawn(label);
+    EXPECT_EQ(label->getContentSize(), freshSize[size_t(i)]);
+    EXPECT_EQ(pixelBytes(label), fresh[size_t(i)]);
+  }
+}
+
+TEST_F(LabelTest, TheTextCacheKeepsToItsBudgetAndLabelsKeepWhatTheyShow) {
+  LabelTTF* first = LabelTTF::create("the first text", "Arial", 40);
+  first->retain();
+  drawn(first);
+  const std::string shown = pixelBytes(first);
+  for (int i = 0; i < 2000; ++i) {
+    drawn(LabelTTF::create("a wide line of text number " + std::to_string(i), "Arial", 40));
+    ReleasePool::instance().drain();
+    ASSERT_LE(TextCache::instance().pixelBytes(), TextCache::kMaxPixelBytes);
+    ASSERT_LE(TextCache::instance().shapeCount(), TextCache::kMaxShapes);
+  }
+  // Long evicted from the cache, its own texture is still intact.
+  EXPECT_EQ(pixelBytes(first), shown);
+  first->release();
 }
 
 class AtlasTest : public LabelTest {

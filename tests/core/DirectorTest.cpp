@@ -2,6 +2,7 @@
 // and the design resolution policies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -63,9 +64,64 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(log, (std::vector<std::string>{"first enter", "replace asked", "first exit",
                                            "second enter"}));
   EXPECT_EQ(director.getRunningScene(), second);
-  EXPECT_EQ(CountedLayer::live, 1);  // the old scene and its layer are gone
   frames(1);
   EXPECT_EQ(renderer.fillIds(), (std::vector<int>{2}));
+  EXPECT_EQ(CountedLayer::live, 1);  // the old scene and its layer are gone
+}
+
+/// A node that notes its destruction, and whether its children were still alive then.
+class DyingNode : public Node {
+ public:
+  static DyingNode* create(std::vector<std::string>* log, std::string name) {
+    auto* n = new DyingNode();
+    n->log_ = log;
+    n->name_ = std::move(name);
+    n->autorelease();
+    return n;
+  }
+  ~DyingNode() override { log_->push_back(name_); }
+
+ private:
+  std::vector<std::string>* log_ = nullptr;
+  std::string name_;
+};
+
+TEST_F(DirectorTest, AReplacedSceneGoesOverTheNextFramesParentsBeforeChildren) {
+  director.reset();
+  director.setRenderer(&renderer);
+  Scene* first = Scene::create();
+  DyingNode* field = DyingNode::create(&log, "field");
+  first->addChild(field);
+  int bubbles = 0;
+  bool bubbleTimerRan = false;
+  // More nodes than one frame releases.
+  for (; bubbles < Director::kRetiredNodesPerFrame * 2; ++bubbles) {
+    DyingNode* bubble = DyingNode::create(&log, "bubble");
+    bubble->schedule([&](float) { bubbleTimerRan = true; }, 0.f, "tick");
+    field->addChild(bubble);
+  }
+  // Kept by something outside the scene: it must come through whole.
+  DyingNode* kept = DyingNode::create(&log, "kept");
+  kept->addChild(DyingNode::create(&log, "kept child"));
+  kept->retain();
+  first->addChild(kept);
+  director.runWithScene(first);
+  frames(1);
+  director.replaceScene(Scene::create());
+  frames(1);
+  bubbleTimerRan = false;
+  EXPECT_TRUE(log.empty()) << "nothing is released in the frame of the swap";
+  frames(1);
+  EXPECT_FALSE(bubbleTimerRan) << "the old scene's timers ended with the swap";
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "field") << "a parent goes before its children";
+  EXPECT_LT(log.size(), size_t(bubbles)) << "a large tree goes over several frames";
+  frames(4);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "bubble"), bubbles);
+  EXPECT_EQ(director.retiredNodeCount(), 0);
+  EXPECT_EQ(kept->getChildrenCount(), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "kept"), 0);
+  kept->release();
 }
 
 TEST_F(DirectorTest, ReplaceSceneBetweenFramesWaitsForTheEndOfTheNextFrame) {

@@ -36,6 +36,7 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
     InputRecorder recorder;
     if (!sim.recordPath.empty()) recorder.start();
     int ran = 0;
+    bool botDone = false;
     AppDelegate game;
     session.run(
         game,
@@ -47,7 +48,10 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
           }
           recorder.setFrame(frame);
           if (sim.beforeBot) sim.beforeBot(frame);
-          const bool goOn = bot.beforeFrame(frame) && !(sim.stopAtGoal && bot.outcome().won);
+          if (!botDone)
+            botDone = !bot.beforeFrame(frame) || (sim.stopAtGoal && bot.outcome().won);
+          const bool goOn =
+              !botDone || (sim.afterEnd && frame < sim.frameLimit && sim.afterEnd(frame));
           if (sim.afterBot) sim.afterBot(frame);
           return goOn;
         },

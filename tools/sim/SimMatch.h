@@ -22,6 +22,9 @@ struct SimMatchOptions {
   /// can time the frames apart from the bot's own planning.
   std::function<void(int frame)> beforeBot;
   std::function<void(int frame)> afterBot;
+  /// When set, the run goes on after the bot is done (the result dialog is up): each frame it
+  /// is called instead of the bot, until it returns false (or the frame limit is reached).
+  std::function<bool(int frame)> afterEnd;
 };
 
 /// The options of a headless run for the bot: null renderer, fresh profile, silent, seeded, and

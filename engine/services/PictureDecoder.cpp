@@ -1,0 +1,123 @@
+#include "engine/services/PictureDecoder.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "engine/backend/TexturePixels.h"
+
+namespace engine {
+
+struct PictureDecoder::Impl {
+  mutable std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::string> queue;  // to decode, oldest first
+  std::string decoding;           // the file on the worker now, or ""
+  std::deque<std::pair<std::string, SDL_Surface*>> done;  // decoded, oldest first
+  bool stopping = false;
+  std::thread worker;
+  // A forked child has no worker: it decodes on its own thread (see start).
+  pid_t workerProcess = 0;
+
+  bool knows(const std::string& file) const {
+    if (decoding == file) return true;
+    for (const std::string& q : queue)
+      if (q == file) return true;
+    for (const auto& d : done)
+      if (d.first == file) return true;
+    return false;
+  }
+
+  void keep(std::string file, SDL_Surface* surface) {
+    done.emplace_back(std::move(file), surface);
+    while (static_cast<int>(done.size()) > kMaxWaiting) {
+      SDL_FreeSurface(done.front().second);
+      done.pop_front();
+    }
+  }
+
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true) {
+      changed.wait(lock, [this] { return stopping || !queue.empty(); });
+      if (stopping) return;
+      decoding = queue.front();
+      queue.pop_front();
+      const std::string file = decoding;
+      lock.unlock();
+      SDL_Surface* surface = toRGBA32(IMG_Load(file.c_str()));
+      lock.lock();
+      decoding.clear();
+      if (surface) keep(file, surface);
+      changed.notify_all();
+    }
+  }
+};
+
+PictureDecoder& PictureDecoder::instance() {
+  static PictureDecoder decoder;
+  return decoder;
+}
+
+PictureDecoder::PictureDecoder() : impl_(new Impl) {}
+
+PictureDecoder::~PictureDecoder() {
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->changed.notify_all();
+  if (impl_->worker.joinable() && impl_->workerProcess == getpid()) impl_->worker.join();
+  else if (impl_->worker.joinable()) impl_->worker.detach();
+  for (auto& d : impl_->done) SDL_FreeSurface(d.second);
+  delete impl_;
+}
+
+void PictureDecoder::start(const std::string& fullPath) {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  if (fullPath.empty() || impl_->stopping || impl_->knows(fullPath)) return;
+  if (!impl_->worker.joinable()) {
+    impl_->workerProcess = getpid();
+    impl_->worker = std::thread([this] { impl_->run(); });
+  }
+  if (impl_->workerProcess != getpid()) {
+    // A forked copy of the process: its worker stayed with the parent.
+    lock.unlock();
+    SDL_Surface* surface = toRGBA32(IMG_Load(fullPath.c_str()));
+    lock.lock();
+    if (surface) impl_->keep(fullPath, surface);
+    return;
+  }
+  impl_->queue.push_back(fullPath);
+  impl_->changed.notify_all();
+}
+
+SDL_Surface* PictureDecoder::take(const std::string& fullPath) {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  auto queued = [&] {
+    for (const std::string& q : impl_->queue)
+      if (q == fullPath) return true;
+    return impl_->decoding == fullPath;
+  };
+  if (impl_->workerProcess == getpid())
+    impl_->changed.wait(lock, [&] { return !queued(); });
+  for (auto it = impl_->done.begin(); it != impl_->done.end(); ++it) {
+    if (it->first != fullPath) continue;
+    SDL_Surface* surface = it->second;
+    impl_->done.erase(it);
+    return surface;
+  }
+  return nullptr;
+}
+
+int PictureDecoder::waiting() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return static_cast<int>(impl_->done.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Pictures decoded on a worker thread, for a texture cache that will want them soon: a large
+// picture takes milliseconds to decode, more than a frame can spare, and the screen that shows
+// it is often built in the very frame that empties the cache (a scene leaving the stage).
+// Only decoding runs on the worker; textures are made on the engine thread when taken.
+
+#include <SDL.h>
+
+#include <string>
+
+namespace engine {
+
+class PictureDecoder {
+ public:
+  static PictureDecoder& instance();
+
+  /// Starts decoding the file (a resolved path) unless it is being decoded or waits decoded.
+  void start(const std::string& fullPath);
+  /// The decoded picture of the file (RGBA32), waiting for its decode if it is under way;
+  /// nullptr when no decode of it was started or it could not be decoded. The caller owns it.
+  SDL_Surface* take(const std::string& fullPath);
+  /// Decoded pictures that nobody has taken yet.
+  int waiting() const;
+
+  /// Decoded pictures kept for taking at most: the oldest goes first.
+  static constexpr int kMaxWaiting = 8;
+
+  PictureDecoder(const PictureDecoder&) = delete;
+  PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+ private:
+  PictureDecoder();
+  ~PictureDecoder();
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace engine
