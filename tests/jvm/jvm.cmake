@@ -34,7 +34,9 @@ set(JVM_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/jvm/classes)
 add_custom_command(
   OUTPUT ${JVM_CLASSES}/com/vantrelle/JvmHarness.class
   COMMAND ${CMAKE_COMMAND} -E make_directory ${JVM_CLASSES}
-  COMMAND ${Java_JAVAC_EXECUTABLE} -Xlint:all -Werror -d ${JVM_CLASSES} ${JVM_SOURCES}
+  # Class files any VM from 11 on runs (javac and java may come from different JDKs); warnings
+  # shown, not fatal: newer JDKs flag System.loadLibrary itself as restricted.
+  COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -d ${JVM_CLASSES} ${JVM_SOURCES}
   DEPENDS ${JVM_SOURCES}
   COMMENT "Compiling the Java activity double and the JVM harness")
 add_custom_target(jvm_classes ALL DEPENDS ${JVM_CLASSES}/com/vantrelle/JvmHarness.class)
