@@ -9,8 +9,8 @@
 #include <string>
 
 #include "GameTypes.h"
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 
 class b2Body;
 class b2World;

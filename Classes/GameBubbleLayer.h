@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "engine/core/Layer.h"
-#include "engine/core/Types.h"
 #include "engine/ui/Widget.h"
 
 class b2World;

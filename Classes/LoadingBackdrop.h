@@ -3,7 +3,7 @@
 // map and match: the level background stretched over an area, the "loading" caption a quarter
 // of the window up, and above it a spinner that turns forever.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 class Node;

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Label.h"
-#include "engine/core/Ref.h"
 
 namespace matchpreload {
 

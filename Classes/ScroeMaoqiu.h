@@ -4,8 +4,8 @@
 // user data). Each bounce scores through the HUD: more for a higher level, for a running combo
 // and for a bubble that has bounced before.
 
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 
 class GameBubble;
 class atlasMapLayer;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GameTypes.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class AudioEngine;

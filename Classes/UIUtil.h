@@ -2,9 +2,9 @@
 // Shared factory of sprite menu buttons whose pressed picture is drawn a little smaller, so a
 // pressed button looks pushed in.
 
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 #include "engine/core/Menu.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
 
 namespace engine {
 class Sprite;

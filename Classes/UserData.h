@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 class UserData : public engine::Ref {
  public:

@@ -3,8 +3,8 @@
 // the promotion icon. "Play" is reported to the delegate (the menu scene), the others act at
 // once. While a tapped button springs back, further taps are ignored.
 
+#include "engine/base/Ref.h"
 #include "engine/core/Layer.h"
-#include "engine/core/Ref.h"
 #include "engine/ui/Widget.h"
 
 class UiDelegate;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "engine/base/Types.h"
 #include "engine/core/Layer.h"
-#include "engine/core/Types.h"
 
 class b2Body;
 class b2World;

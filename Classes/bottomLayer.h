@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 
 class ScroeMaoqiu;
 class atlasMapLayer;

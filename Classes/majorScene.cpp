@@ -64,7 +64,7 @@ bool majorScene::init(int mode) {
 
 void majorScene::loadJson(float) { doLoadJson(); }
 
-void majorScene::doLoadJson() {
+void majorScene::loadSharedData() {
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
@@ -72,6 +72,10 @@ void majorScene::doLoadJson() {
   for (const std::string& file : GameBubbleData::armatureFilesToRegister())
     armatures.addArmatureFile(file);
   for (const char* file : kSharedArmatureFiles) armatures.addArmatureFile(file);
+}
+
+void majorScene::doLoadJson() {
+  loadSharedData();
   SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
   loaded = true;
 }

@@ -51,6 +51,10 @@ class majorScene : public engine::Layer, public UiDelegate {
   /// The armature files every screen may need, beside those the catalogues name.
   static const char* const kSharedArmatureFiles[];
   static const int kSharedArmatureFileCount;
+  /// What the loading step loads before any screen needs it: the three bubble catalogues, the
+  /// armatures they name and the shared ones. Test fixtures and tools that skip the menu load
+  /// the same through it.
+  static void loadSharedData();
 
  protected:
   majorScene() = default;

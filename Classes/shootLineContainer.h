@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "engine/core/Node.h"
-#include "engine/core/Types.h"
 
 class GameBubble;
 class atlasMapLayer;

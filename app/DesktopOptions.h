@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DesktopActivity.h"
 #include "engine/backend/Runner.h"
+#include "session/DesktopActivity.h"
 
 struct DesktopOptions {
   engine::Backend backend = engine::Backend::Window;

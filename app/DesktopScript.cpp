@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/backend/Renderer.h"
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 struct ScriptStep {
   enum class Kind { Press, Move, Release, Back, Screenshot, Wait, End };

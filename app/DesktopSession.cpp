@@ -3,26 +3,12 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 
-#include "DesktopScript.h"
-#include "MatchAutoplay.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/SettingsStore.h"
-#include "engine/services/TextureCache.h"
-
-namespace fs = std::filesystem;
+#include "app/DesktopScript.h"
+#include "session/GameRun.h"
+#include "session/MatchAutoplay.h"
 
 namespace {
-std::string makeTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "bubblejar-profile-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? pattern : "";
-}
-
 // A script that could not be played as written fails the run, with one line saying why.
 bool scriptFailed(const DesktopScript& script) {
   if (script.failedScreenshots() > 0) {
@@ -45,39 +31,33 @@ bool scriptFailed(const DesktopScript& script) {
 }
 }  // namespace
 
+void quitDesktopProgram() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 DesktopSession::DesktopSession(const DesktopOptions& options) : options_(options) {
-  engine::FileUtils& files = engine::FileUtils::instance();
-  for (const std::string& dir : options_.contentDirs) files.addSearchPath(dir);
-
-  std::string profile = options_.profileDir;
-  if (options_.freshProfile) {
-    freshProfileDir_ = makeTempFolder();
-    profile = freshProfileDir_;
-  }
-  if (!profile.empty()) files.setWritablePath(profile);
-  storePath_ = files.getWritablePath() + "settings.db";
-  engine::SettingsStore::instance().open(storePath_);
-
-  srand48(options_.hasSeed ? options_.seed : long(std::time(nullptr)));
+  session::RunSetup setup;
+  setup.contentDirs = options_.contentDirs;
+  setup.profileDir = options_.profileDir;
+  setup.freshProfile = options_.freshProfile;
+  setup.hasSeed = options_.hasSeed;
+  setup.seed = options_.seed;
+  game_ = std::make_unique<session::GameRun>(setup);
 }
 
 DesktopSession::~DesktopSession() {
-  engine::Director::instance().reset();
-  engine::TextureCache::instance().removeAllTextures();
-  engine::AudioEngine::shutdown();
-  engine::SettingsStore::instance().close();
-  if (!freshProfileDir_.empty()) {
-    std::error_code ec;
-    fs::remove_all(freshProfileDir_, ec);
-  }
+  // SDL goes last: the session's tear-down still releases textures and the audio device.
+  game_.reset();
   SDL_Quit();
 }
 
-int DesktopSession::run(engine::Application& app, std::function<bool(int)> beforeFrame,
-                        std::function<void(int)> afterFrames, bool fixedStep) {
+const std::string& DesktopSession::storePath() const { return game_->storePath(); }
+
+int DesktopSession::run(engine::Application& app, const session::FrameHooks& hooks,
+                        bool fixedStep) {
   engine::RunOptions run;
-  run.beforeFrame = std::move(beforeFrame);
-  run.afterFrames = std::move(afterFrames);
   run.fixedStep = fixedStep;
   run.backend = options_.backend;
   run.frameSize = options_.frameSize;
@@ -98,21 +78,24 @@ int DesktopSession::run(engine::Application& app, std::function<bool(int)> befor
                               run.backend != engine::Backend::Window;
   const bool endWithScript = untilPlayedOut && script.waits();
   if (untilPlayedOut && !endWithScript) run.frames = script.length() + 1;
-  MatchAutoplay autoplayer;
-  const bool autoplay = options_.autoplay;
-  if (autoplay || !options_.script.empty()) {
-    // The caller's hook, if any, runs after the script and the autoplayer.
-    std::function<bool(int)> outer = std::move(run.beforeFrame);
-    run.beforeFrame = [&script, &autoplayer, autoplay, endWithScript, outer](int frame) {
+  session::FrameHooks chain;
+  if (!options_.script.empty()) {
+    chain.beforeEachFrame([&script, endWithScript](int frame) {
       // The frame after the last step still runs, so that its touches are taken in.
       if (endWithScript && script.finished()) return false;
       script.runFrame(frame);
-      if (script.ended()) return false;
-      if (autoplay) autoplayer.runFrame(frame);
-      return outer ? outer(frame) : true;
-    };
+      return !script.ended();
+    });
   }
-  int status = engine::run(app, run, error);
+  MatchAutoplay autoplayer;
+  if (options_.autoplay) {
+    chain.beforeEachFrame([&autoplayer](int frame) {
+      autoplayer.runFrame(frame);
+      return true;
+    });
+  }
+  chain.add(hooks);
+  int status = game_->run(app, run, chain, error);
   if (status == engine::kRunOk && scriptFailed(script)) return 2;
   if (status == engine::kRunNoDisplay) {
     std::fprintf(stderr,

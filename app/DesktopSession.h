@@ -1,16 +1,25 @@
 #pragma once
-// The desktop program's services for one run: content search paths, the settings store in the
-// profile folder, the random seed and the audio device; run() drives the application and
-// reports a missing display in one line.
+// The desktop program's run: the game session on the options' services (content folders,
+// profile, seed), the touch script and the autoplayer as the first frame hooks, the window
+// or headless frames, and a one-line report of a run that failed (a missing display, a script
+// that could not be played as written).
 
-#include <functional>
+#include <memory>
 #include <string>
 
-#include "DesktopOptions.h"
+#include "app/DesktopOptions.h"
+#include "session/FrameHooks.h"
 
 namespace engine {
 class Application;
 }
+
+namespace session {
+class GameRun;
+}
+
+/// Asks the desktop program's window to close (what leaving from the main menu does).
+void quitDesktopProgram();
 
 class DesktopSession {
  public:
@@ -19,16 +28,14 @@ class DesktopSession {
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
-  /// Runs the application; returns the program's exit status. The optional hooks see every
-  /// frame and the end of the run (see engine::RunOptions); `fixedStep` gives a window run
-  /// fixed 1/60 s frames.
-  int run(engine::Application& app, std::function<bool(int)> beforeFrame = nullptr,
-          std::function<void(int)> afterFrames = nullptr, bool fixedStep = false);
+  /// Runs the application; returns the program's exit status. `hooks` run after the script's
+  /// and the autoplayer's in every frame; `fixedStep` gives a window run fixed 1/60 s frames.
+  int run(engine::Application& app, const session::FrameHooks& hooks = {},
+          bool fixedStep = false);
   /// Where the settings store lives in this run.
-  const std::string& storePath() const { return storePath_; }
+  const std::string& storePath() const;
 
  private:
   DesktopOptions options_;
-  std::string storePath_;
-  std::string freshProfileDir_;
+  std::unique_ptr<session::GameRun> game_;
 };

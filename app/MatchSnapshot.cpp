@@ -5,17 +5,17 @@
 #include <set>
 #include <vector>
 
-#include "BubbleGameScene.h"
-#include "GameBubble.h"
-#include "GameBubbleDown.h"
-#include "GameBubbleLayer.h"
-#include "Scenario.h"
-#include "UiConfig.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleDown.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/SettingsStore.h"
+#include "session/Scenario.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "RunningMatch.h"
+#include "session/RunningMatch.h"
 
 using SnapshotWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 

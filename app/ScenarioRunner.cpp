@@ -1,7 +1,7 @@
 #include "ScenarioRunner.h"
 
+#include "Classes/OpJni.h"
 #include "MatchSnapshot.h"
-#include "OpJni.h"
 #include "engine/core/Director.h"
 
 ScenarioRunner::ScenarioRunner(const Scenario& scenario, std::ostream* report)

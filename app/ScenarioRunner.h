@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Scenario.h"
+#include "session/Scenario.h"
 
 class ScenarioRunner {
  public:

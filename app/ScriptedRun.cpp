@@ -7,17 +7,17 @@
 #include <fstream>
 #include <memory>
 
-#include "AppDelegate.h"
-#include "DesktopActivity.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/UserData.h"
 #include "DesktopSession.h"
-#include "InputRecorder.h"
 #include "MatchSnapshot.h"
-#include "Scenario.h"
 #include "ScenarioRunner.h"
-#include "UserData.h"
 #include "engine/core/Director.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/SettingsStore.h"
+#include "session/DesktopActivity.h"
+#include "session/InputRecorder.h"
+#include "session/Scenario.h"
 
 namespace fs = std::filesystem;
 
@@ -60,24 +60,6 @@ class ContentOverlay {
  private:
   std::string dir_;
 };
-
-void applyStore(const Scenario& s) {
-  engine::SettingsStore& store = engine::SettingsStore::instance();
-  for (const ScenarioStoreValue& v : s.store) {
-    switch (v.kind) {
-      case ScenarioStoreValue::Kind::Bool: store.setBoolForKey(v.key, v.boolValue); break;
-      case ScenarioStoreValue::Kind::Int: store.setIntegerForKey(v.key, int(v.intValue)); break;
-      case ScenarioStoreValue::Kind::Float:
-        store.setFloatForKey(v.key, float(v.floatValue));
-        break;
-      case ScenarioStoreValue::Kind::String: store.setStringForKey(v.key, v.text); break;
-      case ScenarioStoreValue::Kind::Encoded:
-        UserData::sharedUserData()->SetValueByKey(v.key, std::to_string(v.intValue));
-        break;
-    }
-  }
-  store.flush();
-}
 
 bool loadScript(const DesktopOptions& o, Scenario& s) {
   std::string error;
@@ -143,42 +125,38 @@ int runScripted(DesktopOptions o) {
   DesktopSession session(o);
   if (!scripted) s.store = currentStoreValues();  // the progress the recorded game started from
 
-  DesktopActivity activity(o.activity, DesktopActivity::quitProgram);
+  DesktopActivity activity(o.activity, quitDesktopProgram);
   activity.install(engine::NativeRegistry::instance());
   ScenarioRunner runner(s, report.get());
   InputRecorder recorder;
   if (!o.record.empty()) recorder.start();
   int ran = 0;
-  auto beforeFrame = [&](int frame) {
+  session::FrameHooks hooks;
+  hooks.beforeEachFrame([&](int frame) {
     if (frame == 0) {
       // Over the profile as the start-up left it (first-run seeding included), before any
       // screen has read it.
-      if (scripted) applyStore(s);
+      if (scripted) applyScenarioStore(s);
       if (s.level > 0) UserData::sharedUserData()->setCurrentLevel(s.level);
     }
-    recorder.setFrame(frame);
-    return scripted ? runner.beforeFrame(frame) : true;
-  };
-  auto afterFrames = [&](int frames) {
+    return true;
+  });
+  recorder.addTo(hooks);
+  if (scripted) hooks.beforeEachFrame([&runner](int frame) { return runner.beforeFrame(frame); });
+  hooks.afterRun([&](int frames) {
     ran = frames;
     runner.finish(frames);
-  };
+  });
   AppDelegate game;
-  int status = session.run(game, beforeFrame, afterFrames, !o.record.empty());
+  int status = session.run(game, hooks, !o.record.empty());
   recorder.stop();
 
   if (!o.record.empty()) {
     Scenario recording = s;
     recording.events = recorder.events();
     recorder.addRewards(runner.rewardFrames(), runner.rewardAmounts(), recording.events);
-    ScenarioEvent end;
-    end.type = ScenarioEventType::End;
-    end.frame = ran;
-    recording.events.push_back(end);
-    std::ofstream out(o.record, std::ios::binary | std::ios::trunc);
-    out << writeScenario(recording) << '\n';
-    if (!out) {
-      std::fprintf(stderr, "bubblejar: cannot write the recording \"%s\"\n", o.record.c_str());
+    if (!saveRecording(o.record, recording, ran, error)) {
+      std::fprintf(stderr, "bubblejar: %s\n", error.c_str());
       return 2;
     }
   }

@@ -1,13 +1,13 @@
 // bubblejar on the desktop: parse the options, bring the services up, run the application.
 #include <iostream>
 
-#include "AppDelegate.h"
-#include "DesktopActivity.h"
+#include "Classes/AppDelegate.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
 #include "ScriptedRun.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/platform/NativeRegistry.h"
+#include "session/DesktopActivity.h"
 
 int main(int argc, char** argv) {
   DesktopOptions options;
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   }
   if (wantsScriptedRun(options)) return runScripted(options);
   DesktopSession session(options);
-  DesktopActivity activity(options.activity, DesktopActivity::quitProgram);
+  DesktopActivity activity(options.activity, quitDesktopProgram);
   activity.install(engine::NativeRegistry::instance());
   if (options.demoEngine) {
     engine::demo::DemoApplication demo;

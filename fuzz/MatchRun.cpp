@@ -3,18 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "BubbleGameScene.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GlobalData.h"
+#include "Classes/UserData.h"
+#include "Classes/majorScene.h"
 #include "FuzzSupport.h"
-#include "GameBubbleData.h"
-#include "GlobalData.h"
-#include "UpData.h"
-#include "UserData.h"
-#include "engine/anim/ArmatureRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/services/FileUtils.h"
-#include "underDataLayer.h"
 
 namespace fuzzsupport {
 
@@ -29,11 +26,7 @@ void setUpMatch() {
   engine::Director::instance().setView(std::move(view));
   GlobalData* global = GlobalData::sharedGlobalData();
   global->designWidth = 720.f;
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    engine::ArmatureRegistry::instance().addArmatureFile(file);
+  majorScene::loadSharedData();
 }
 
 void playMatch() {

@@ -7,7 +7,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureData.h"
 #include "engine/anim/ArmatureRegistry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace {
 const char kFile[] = "Skill/fuzz/fuzz.ExportJson";

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "Classes/GameBubbleData.h"
+#include "Classes/HCSVFile.h"
+#include "Classes/UpData.h"
+#include "Classes/planeMapData.h"
+#include "Classes/underDataLayer.h"
 #include "FuzzSupport.h"
-#include "GameBubbleData.h"
-#include "HCSVFile.h"
-#include "UpData.h"
-#include "planeMapData.h"
-#include "underDataLayer.h"
 
 namespace {
 

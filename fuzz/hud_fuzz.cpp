@@ -1,9 +1,9 @@
 // The interface configuration read into a running match: the HUD builds its boosters, goal,
 // score labels, counters and combo displays from it.
 
+#include "Classes/UiConfig.h"
 #include "FuzzSupport.h"
 #include "MatchRun.h"
-#include "UiConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::setUpMatch();

@@ -2,8 +2,8 @@
 // for a few frames.
 
 #include "FuzzSupport.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/UiActionPlayer.h"

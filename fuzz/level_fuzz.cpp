@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Classes/GameTypes.h"
+#include "Classes/planeData.h"
 #include "FuzzSupport.h"
-#include "GameTypes.h"
-#include "planeData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "Scenario.h"
+#include "session/Scenario.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The sound table, and the plays and look-ups that walk it.
 
+#include "Classes/SoundControl.h"
 #include "FuzzSupport.h"
-#include "SoundControl.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "Classes/UserData.h"
 #include "FuzzSupport.h"
-#include "UserData.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 

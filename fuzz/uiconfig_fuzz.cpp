@@ -1,7 +1,7 @@
 // The interface configuration and the look-ups the screens make on it.
 
+#include "Classes/UiConfig.h"
 #include "FuzzSupport.h"
-#include "UiConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::setUp();

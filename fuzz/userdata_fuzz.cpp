@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Classes/UserData.h"
 #include "FuzzSupport.h"
-#include "UserData.h"
 #include "engine/services/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

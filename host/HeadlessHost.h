@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace host {
 

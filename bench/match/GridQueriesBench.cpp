@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "GameBubble.h"
+#include "Classes/GameBubble.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shootLineContainer.h"
 #include "MatchFixture.h"
-#include "ShiftLogic.h"
-#include "atlasMapLayer.h"
-#include "shootLineContainer.h"
 
 using namespace bench;
 

@@ -2,49 +2,35 @@
 
 #include <memory>
 
-#include "BubbleGameScene.h"
-#include "DataSingletons.h"
-#include "GameBubbleData.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "ShiftLogic.h"
-#include "UpData.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
-#include "shiftLayer.h"
-#include "shootLineContainer.h"
-#include "underDataLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/majorScene.h"
+#include "Classes/shiftLayer.h"
+#include "Classes/shootLineContainer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
+#include "session/Session.h"
+#include "support/BenchSession.h"
 
 namespace fs = std::filesystem;
 
 namespace bench {
 
 Match::Match(int level) {
-  engine::setLogSink([](const std::string&) {});
   store = fs::temp_directory_path() / "bubblejar-match-bench";
-  fs::create_directories(store);
-  engine::SettingsStore::instance().open((store / "settings.db").string());
-  engine::FileUtils::instance().setSearchPaths({BJ_BENCH_FIXTURES, BJ_CONTENT_DIR});
+  startBenchSession(store);
   engine::Director& d = engine::Director::instance();
-  d.reset();
   d.setRenderer(&renderer);
   auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
   view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
   d.setView(std::move(view));
   GlobalData::sharedGlobalData();
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  for (const std::string& f : GameBubbleData::armatureFilesToRegister())
-    engine::ArmatureRegistry::instance().addArmatureFile(f);
+  majorScene::loadSharedData();
   UserData::sharedUserData()->setCurrentLevel(level);
   d.runWithScene(BubbleGameScene::scene());
   // A tap now and then speeds the opening scroll up, as an impatient player's does.
@@ -55,12 +41,7 @@ Match::Match(int level) {
 }
 
 Match::~Match() {
-  engine::Director::instance().reset();
-  engine::ArmatureRegistry::instance().removeAll();
-  destroyDataSingletons(nullptr);
-  engine::SettingsStore::instance().close();
-  engine::AudioEngine::shutdown();
-  engine::setLogSink(nullptr);
+  session::tearDown();
 }
 
 atlasMapLayer* Match::field() const {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/backend/NullRenderer.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 class atlasMapLayer;
 

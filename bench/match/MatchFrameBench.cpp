@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/atlasMapLayer.h"
 #include "MatchFixture.h"
-#include "support/FrameTiming.h"
-#include "atlasMapLayer.h"
 #include "engine/core/Director.h"
+#include "support/FrameTiming.h"
 
 using namespace bench;
 

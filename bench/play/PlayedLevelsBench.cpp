@@ -22,14 +22,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ResultGameLayer.h"
-#include "RunningMatch.h"
-#include "SimMatch.h"
-#include "majorScene.h"
+#include "Classes/ResultGameLayer.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "session/RunningMatch.h"
 #include "support/FrameTiming.h"
+#include "tools/sim/SimMatch.h"
 
 namespace {
 

@@ -15,32 +15,24 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate.h"
-#include "BubbleGameScene.h"
-#include "DataSingletons.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "LoadLevelLayer.h"
-#include "ScrollLevelLayer.h"
-#include "UIUtil.h"
-#include "UserData.h"
-#include "Welcome.h"
-#include "atlasMapLayer.h"
-#include "majorScene.h"
-#include "shiftLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/LoadLevelLayer.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/UserData.h"
+#include "Classes/Welcome.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/majorScene.h"
+#include "Classes/shiftLayer.h"
 #include "engine/backend/NullRenderer.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/physics/ShapeCache.h"
-#include "engine/platform/NativeRegistry.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
+#include "session/Session.h"
+#include "support/BenchSession.h"
 
 namespace fs = std::filesystem;
 
@@ -59,29 +51,16 @@ double msSince(Clock::time_point t0) {
 /// first launch), a 720 x 1280 view and no host activity behind the bridge.
 struct Device {
   Device() {
-    engine::setLogSink([](const std::string&) {});
     store = fs::temp_directory_path() / "bubblejar-startup-bench";
     fs::remove_all(store);
-    fs::create_directories(store);
-    engine::SettingsStore::instance().open((store / "settings.db").string());
-    engine::FileUtils::instance().setSearchPaths({BJ_BENCH_FIXTURES, BJ_CONTENT_DIR});
-    engine::NativeRegistry::instance().clear();
+    bench::startBenchSession(store);
     engine::Director& d = engine::Director::instance();
-    d.reset();
     d.setRenderer(&renderer);
     d.setView(std::make_unique<engine::View>(engine::Size(720, 1280)));
   }
   ~Device() {
-    engine::Director::instance().reset();
-    engine::ReleasePool::instance().drain();
-    engine::ShapeCache::instance().removeAllShapes();
-    engine::ArmatureRegistry::instance().removeAll();
+    session::tearDown();
     engine::TextureCache::instance().removeAllTextures();
-    destroyDataSingletons(nullptr);
-    UIUtil::destroyInstance();
-    engine::SettingsStore::instance().close();
-    engine::AudioEngine::shutdown();
-    engine::setLogSink(nullptr);
   }
   engine::NullRenderer renderer;
   fs::path store;

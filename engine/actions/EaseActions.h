@@ -1,7 +1,7 @@
 #pragma once
 // Easing wrappers: run an inner timed action with a remapped time.
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

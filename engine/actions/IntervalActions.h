@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/actions/Action.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/JsonFields.h"
+#include "engine/base/JsonFields.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 namespace {
@@ -186,7 +187,7 @@ bool parseArmatureFile(const std::string& text, const std::string& file, Armatur
     }
   }
   if (f.failed()) {
-    f.logFailure();
+    log("%s", f.message().c_str());
     return false;
   }
   return true;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Keyframes.h"
-#include "engine/core/Types.h"
+#include "engine/base/Keyframes.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/backend/NullRenderer.h"
 
-#include "engine/core/Texture.h"
+#include "engine/services/Texture.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace engine {
 

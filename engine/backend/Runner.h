@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/TexturePixels.h"
-#include "engine/core/Texture.h"
 #include "engine/services/Log.h"
+#include "engine/services/Texture.h"
+#include "engine/services/TexturePixels.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/core/Director.h"
 
-#include "engine/actions/ActionManager.h"
-#include "engine/backend/Renderer.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"

@@ -7,12 +7,12 @@
 #include <map>
 #include <utility>
 
-#include "engine/backend/Renderer.h"
-#include "engine/backend/TexturePixels.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/TextCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/TextureCache.h"
+#include "engine/services/TexturePixels.h"
 
 namespace engine {
 namespace {

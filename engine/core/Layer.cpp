@@ -1,7 +1,7 @@
 #include "engine/core/Layer.h"
 
-#include "engine/backend/Renderer.h"
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/input/TouchDispatcher.h"
 
 namespace engine {

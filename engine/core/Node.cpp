@@ -4,8 +4,8 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/core/Action.h"
+#include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/services/Log.h"

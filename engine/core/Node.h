@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 

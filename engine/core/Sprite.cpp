@@ -1,6 +1,6 @@
 #include "engine/core/Sprite.h"
 
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 #include "engine/services/TextureCache.h"
 
 namespace engine {

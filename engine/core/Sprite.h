@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
-#include "engine/core/Texture.h"
+#include "engine/services/Texture.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
-#include "engine/core/Texture.h"
+#include "engine/base/Ref.h"
+#include "engine/services/Texture.h"
 
 namespace engine {
 

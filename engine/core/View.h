@@ -2,7 +2,7 @@
 // The screen as the director sees it: the frame size in pixels and the design resolution with
 // its policy, from which the visible size and origin follow.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Touches and the interfaces of the objects that receive them.
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 

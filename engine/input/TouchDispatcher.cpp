@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/services/Log.h"
 
 namespace engine {

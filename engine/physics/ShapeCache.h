@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 #include "engine/physics/ShapeData.h"
 
 class b2Body;

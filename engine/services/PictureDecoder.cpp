@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/backend/TexturePixels.h"
+#include "engine/services/TexturePixels.h"
 
 namespace engine {
 

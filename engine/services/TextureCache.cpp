@@ -5,11 +5,11 @@
 #include <cstring>
 #include <map>
 
-#include "engine/backend/TexturePixels.h"
-#include "engine/core/Texture.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/PictureDecoder.h"
+#include "engine/services/Texture.h"
+#include "engine/services/TexturePixels.h"
 
 namespace engine {
 

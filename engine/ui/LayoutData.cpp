@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/JsonFields.h"
+#include "engine/base/JsonFields.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 namespace {
@@ -255,7 +256,7 @@ bool parseLayout(const std::string& text, const std::string& file, LayoutData& o
     }
   }
   if (f.failed()) {
-    f.logFailure();
+    log("%s", f.message().c_str());
     return false;
   }
   return true;

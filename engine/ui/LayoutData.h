@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Keyframes.h"
+#include "engine/base/Keyframes.h"
+#include "engine/base/Types.h"
 #include "engine/core/Label.h"
-#include "engine/core/Types.h"
 
 namespace engine {
 

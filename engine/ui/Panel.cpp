@@ -1,6 +1,6 @@
 #include "engine/ui/Panel.h"
 
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace engine {
 

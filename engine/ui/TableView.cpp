@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 #include "engine/input/Touch.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 #include "engine/services/Log.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LayoutRegistry.h"

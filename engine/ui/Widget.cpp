@@ -1,6 +1,6 @@
 #include "engine/ui/Widget.h"
 
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 #include "engine/services/Log.h"
 #include "engine/services/TextureCache.h"
 #include "engine/ui/LayoutRegistry.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "DesktopOptions.h"
+#include "app/DesktopOptions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "DesktopScript.h"
+#include "app/DesktopScript.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 

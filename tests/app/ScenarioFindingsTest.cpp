@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "Scenario.h"
+#include "session/Scenario.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Scenario.h"
+#include "session/Scenario.h"
 
 namespace {
 

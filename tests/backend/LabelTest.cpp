@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "engine/backend/NullRenderer.h"
-#include "engine/backend/TexturePixels.h"
 #include "engine/core/Label.h"
 #include "engine/core/TextCache.h"
 #include "engine/services/Log.h"
 #include "engine/services/TextureCache.h"
+#include "engine/services/TexturePixels.h"
 
 using namespace engine;
 

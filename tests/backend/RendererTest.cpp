@@ -5,8 +5,8 @@
 
 #include "engine/backend/NullRenderer.h"
 #include "engine/backend/OffscreenRenderer.h"
-#include "engine/core/Texture.h"
 #include "engine/services/FileUtils.h"
+#include "engine/services/Texture.h"
 #include "engine/services/TextureCache.h"
 #include "support/TestSupport.h"
 

@@ -12,9 +12,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Texture.h"
 #include "engine/demo/DemoScene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Texture.h"
 #include "engine/services/TextureCache.h"
 #include "support/TestSupport.h"
 

@@ -2,36 +2,29 @@
 
 #include <memory>
 
-#include "DataSingletons.h"
-#include "OpJni.h"
+#include "Classes/OpJni.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
+#include "session/Session.h"
 
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 }
 
 void BridgeStage::SetUp() {
-  destroyDataSingletons(nullptr);
-  engine::setLogSink([](const std::string&) {});
-  engine::FileUtils::instance().setSearchPaths({dir.file("content")});
-  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("settings.db")));
+  session::Setup setup;
+  setup.contentDirs = {dir.file("content")};
+  setup.storePath = dir.file("settings.db");
+  setup.logSink = [](const std::string&) {};
+  ASSERT_TRUE(session::bringUp(setup));
   engine::Director& director = engine::Director::instance();
-  director.reset();
   director.setView(std::make_unique<engine::View>(engine::Size(720, 1280)));
   director.runWithScene(engine::Scene::create());
   OpJni::_coinsReward = 0;
 }
 
 void BridgeStage::TearDown() {
-  engine::Director::instance().reset();
-  destroyDataSingletons(nullptr);
-  engine::SettingsStore::instance().close();
-  engine::FileUtils::instance().setSearchPaths({});
-  engine::setLogSink(nullptr);
+  session::tearDown();
 }
 
 void BridgeStage::tickSeconds(float seconds) {

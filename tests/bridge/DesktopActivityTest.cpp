@@ -14,15 +14,15 @@
 #include "rapidjson/document.h"
 
 #include "BridgeStage.h"
-#include "DesktopActivity.h"
-#include "DesktopOptions.h"
-#include "OpJni.h"
+#include "Classes/OpJni.h"
+#include "app/DesktopOptions.h"
 #include "engine/backend/OffscreenRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/NativeRegistry.h"
+#include "session/DesktopActivity.h"
 #include "support/TestSupport.h"
 
 namespace {

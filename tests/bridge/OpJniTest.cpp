@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "OpJni.h"
+#include "Classes/OpJni.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/Log.h"
 

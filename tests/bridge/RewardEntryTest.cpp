@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "BridgeStage.h"
-#include "GlobalData.h"
-#include "OpJni.h"
+#include "Classes/GlobalData.h"
+#include "Classes/OpJni.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"

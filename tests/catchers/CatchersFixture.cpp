@@ -3,63 +3,25 @@
 #include <box2d/box2d.h>
 #include <stdlib.h>
 
-#include <memory>
 
-#include "BubbleGameScene.h"
-#include "DataSingletons.h"
-#include "GameBubble.h"
-#include "GameBubbleData.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "ScroeMaoqiu.h"
-#include "SoundControl.h"
-#include "UpData.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
-#include "bottomLayer.h"
-#include "underDataLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioEngine.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ScroeMaoqiu.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/bottomLayer.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/core/View.h"
 #include "engine/physics/Box2DAdapter.h"
-#include "engine/physics/ShapeCache.h"
-#include "engine/platform/NativeRegistry.h"
-#include "engine/services/Clock.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "engine/services/NotificationCenter.h"
-#include "engine/services/SettingsStore.h"
+#include "session/Session.h"
+#include "support/MatchSession.h"
 
 namespace catcherstest {
 
 namespace {
-
-class RecordingAudio : public engine::SilentAudioEngine {
- public:
-  unsigned playEffect(const std::string& path, bool) override {
-    effects.push_back(path);
-    return static_cast<unsigned>(effects.size());
-  }
-  std::vector<std::string> effects;
-};
-
-RecordingAudio& recording() {
-  static RecordingAudio audio;
-  return audio;
-}
-
-// The armatures the loading screen registers for a match, beside the catalogues' own.
-const char* const kMatchArmatures[] = {
-    "MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-    "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",   "Skill/fireball/fireball.ExportJson",
-    "Skill/zhadan/zhadan.ExportJson",            "Skill/caiqiu/caiqiu.ExportJson",
-    "Skill/tube/tube.ExportJson",                "Skill/tube1/tube1.ExportJson",
-    "Skill/shandianEnd/shandianEnd.ExportJson",  "Skill/glowEnd/glowEnd.ExportJson",
-    "lightball/lightball.ExportJson",            "coin/coin.ExportJson"};
 
 std::string levelJson(const std::vector<LEVELDATA>& bubbles, int shots) {
   std::string list;
@@ -85,48 +47,14 @@ LEVELDATA bubbleAt(const std::string& key, int row, int col) {
 }
 
 void CatchersTest::SetUp() {
-  destroyDataSingletons(nullptr);
-  engine::Director::instance().reset();
-  engine::NotificationCenter::instance().clear();
-  engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-  engine::setClockSource([t = int64_t{0}]() mutable { return t += 100; });
-  engine::FileUtils::instance().setSearchPaths({dir.file("content"), testsupport::contentDir()});
-  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
-  engine::AudioEngine::shutdown();
-  engine::clearContentMisses();
-
-  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
-  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-  engine::Director::instance().setView(std::move(view));
-  GlobalData* global = GlobalData::sharedGlobalData();
-  global->designWidth = 720.f;
-  global->centerContent = false;
-
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  GameBubbleData::registerArmatureFiles();
-  for (const char* file : kMatchArmatures) engine::ArmatureRegistry::instance().addArmatureFile(file);
-
-  recording().effects.clear();
-  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
-  engine::NativeRegistry::instance().clear();
+  ASSERT_TRUE(testsupport::startMatchSession(
+      dir, {dir.file("content"), testsupport::contentDir()}, logLines));
   srand48(7);
 }
 
 void CatchersTest::TearDown() {
   EXPECT_EQ(contentMisses(), "");
-  engine::Director::instance().reset();
-  engine::ReleasePool::instance().drain();
-  engine::NativeRegistry::instance().clear();
-  engine::ShapeCache::instance().removeAllShapes();
-  engine::ArmatureRegistry::instance().removeAll();
-  destroyDataSingletons(nullptr);
-  engine::SettingsStore::instance().close();
-  engine::FileUtils::instance().setSearchPaths({});
-  engine::AudioEngine::shutdown();
-  engine::setClockSource(nullptr);
-  engine::setLogSink(nullptr);
+  session::tearDown();
 }
 
 void CatchersTest::writeLevel(int level, const std::vector<LEVELDATA>& bubbles, int shots) {
@@ -224,15 +152,12 @@ std::vector<int> CatchersTest::petLevels() const {
 }
 
 int CatchersTest::soundCount(const std::string& name) const {
-  const std::string path = "sound/" + name + ".mp3";
-  int n = 0;
-  for (const std::string& p : recording().effects) n += p == path ? 1 : 0;
-  return n;
+  return testsupport::matchAudio().count("sound/" + name + ".mp3");
 }
 
-int CatchersTest::effectCount() const { return static_cast<int>(recording().effects.size()); }
+int CatchersTest::effectCount() const { return static_cast<int>(testsupport::matchAudio().effects.size()); }
 
-void CatchersTest::clearSounds() { recording().effects.clear(); }
+void CatchersTest::clearSounds() { testsupport::matchAudio().clear(); }
 
 std::string CatchersTest::contentMisses() const {
   std::string out;

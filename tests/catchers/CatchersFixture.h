@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "GameTypes.h"
-#include "engine/core/Types.h"
+#include "Classes/GameTypes.h"
+#include "engine/base/Types.h"
 #include "support/TestSupport.h"
 
 class GameBubble;

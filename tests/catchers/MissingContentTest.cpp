@@ -2,9 +2,9 @@
 // score, pets come and go, and the misses are reported.
 
 #include "CatchersFixture.h"
-#include "GameBubbleData.h"
-#include "ScroeMaoqiu.h"
-#include "bottomLayer.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/ScroeMaoqiu.h"
+#include "Classes/bottomLayer.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/services/Log.h"
 

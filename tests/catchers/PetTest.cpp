@@ -7,14 +7,14 @@
 #include <cmath>
 #include <functional>
 
-#include "BubbleGameScene.h"
 #include "CatchersFixture.h"
-#include "ContactListener.h"
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "ScroeMaoqiu.h"
-#include "atlasMapLayer.h"
-#include "bottomLayer.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/ContactListener.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ScroeMaoqiu.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/bottomLayer.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/Box2DAdapter.h"

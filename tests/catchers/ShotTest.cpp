@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "CatchersFixture.h"
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "ScroeMaoqiu.h"
-#include "atlasMapLayer.h"
-#include "bottomLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ScroeMaoqiu.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/bottomLayer.h"
 #include "engine/anim/Armature.h"
 
 namespace catcherstest {

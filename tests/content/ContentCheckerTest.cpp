@@ -8,8 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "ContentChecker.h"
 #include "support/TestSupport.h"
+#include "tools/check/ContentChecker.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "CoreFixture.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/core/ActionManager.h"
 
 using namespace engine;
 using coretest::CountedLayer;

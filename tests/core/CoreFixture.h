@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Renderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 
 namespace coretest {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/services/NotificationCenter.h"
 
 using namespace engine;

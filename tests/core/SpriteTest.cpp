@@ -3,8 +3,8 @@
 
 #include "CoreFixture.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture.h"
 #include "engine/services/Log.h"
+#include "engine/services/Texture.h"
 
 using namespace engine;
 

@@ -1,14 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueData.h"
+#include "Classes/CatalogueData.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/UpData.h"
+#include "Classes/planeMapData.h"
+#include "Classes/underDataLayer.h"
 #include "DataTestSupport.h"
-#include "GameBubbleData.h"
-#include "UpData.h"
-#include "planeMapData.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "underDataLayer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/HCSVFile.h"
 #include "DataTestSupport.h"
-#include "HCSVFile.h"
 
 namespace {
 

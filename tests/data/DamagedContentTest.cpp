@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "Classes/HCSVFile.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UserData.h"
+#include "Classes/planeData.h"
 #include "DataTestSupport.h"
-#include "HCSVFile.h"
-#include "UiConfig.h"
-#include "UserData.h"
 #include "engine/services/FileUtils.h"
-#include "planeData.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #include <string>
 #include <vector>
 
-#include "DataSingletons.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/GlobalData.h"
+#include "Classes/HCSVFile.h"
+#include "Classes/SoundControl.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UpData.h"
+#include "Classes/UserData.h"
+#include "Classes/planeData.h"
+#include "Classes/planeMapData.h"
+#include "Classes/underDataLayer.h"
 #include "DataTestSupport.h"
-#include "GameBubbleData.h"
-#include "GlobalData.h"
-#include "HCSVFile.h"
-#include "SoundControl.h"
-#include "UiConfig.h"
-#include "UpData.h"
-#include "UserData.h"
-#include "planeData.h"
-#include "planeMapData.h"
-#include "underDataLayer.h"
 
 namespace {
 

@@ -1,32 +1,20 @@
 #include "DataTestSupport.h"
 
-#include "DataSingletons.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
+#include "session/Session.h"
 
 void DataTest::SetUp() {
-  destroyDataSingletons(nullptr);
-  engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+  session::Setup setup;
+  setup.contentDirs = {dir.file("content")};
+  setup.storePath = dir.file("store/settings.db");
+  setup.logSink = [this](const std::string& line) { logLines.push_back(line); };
+  ASSERT_TRUE(session::bringUp(setup));
   engine::setClockSource([this] { return nowMs; });
-  engine::FileUtils::instance().setSearchPaths({dir.file("content")});
-  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
-  engine::AudioEngine::shutdown();
-  engine::clearContentMisses();
 }
 
-void DataTest::TearDown() {
-  destroyDataSingletons(nullptr);
-  engine::ArmatureRegistry::instance().removeAll();
-  engine::SettingsStore::instance().close();
-  engine::FileUtils::instance().setSearchPaths({});
-  engine::AudioEngine::shutdown();
-  engine::setClockSource(nullptr);
-  engine::setLogSink(nullptr);
-}
+void DataTest::TearDown() { session::tearDown(); }
 
 std::string DataTest::fixtureContent() {
   return testsupport::sourceDir() + "/tests/fixtures/data/content";

@@ -1,7 +1,7 @@
 #include <climits>
 #include <string>
 
-#include "DataText.h"
+#include "Classes/DataText.h"
 #include <gtest/gtest.h>
 
 namespace {

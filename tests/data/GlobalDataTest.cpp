@@ -1,15 +1,15 @@
 #include <climits>
 #include <string>
 
+#include "Classes/GlobalData.h"
+#include "Classes/SoundControl.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UserData.h"
+#include "Classes/planeMapData.h"
 #include "DataTestSupport.h"
-#include "GlobalData.h"
-#include "SoundControl.h"
-#include "UiConfig.h"
-#include "UserData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/services/SettingsStore.h"
-#include "planeMapData.h"
 
 namespace {
 

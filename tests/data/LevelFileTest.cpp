@@ -1,7 +1,7 @@
 #include <string>
 
+#include "Classes/planeData.h"
 #include "DataTestSupport.h"
-#include "planeData.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 
 #include <string>
 
+#include "Classes/GameBubbleData.h"
+#include "Classes/SoundControl.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/planeMapData.h"
+#include "Classes/underDataLayer.h"
 #include "DataTestSupport.h"
-#include "GameBubbleData.h"
-#include "SoundControl.h"
-#include "UiConfig.h"
-#include "UpData.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "planeData.h"
-#include "planeMapData.h"
-#include "underDataLayer.h"
 
 namespace {
 

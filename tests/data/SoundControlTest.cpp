@@ -2,40 +2,14 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/SoundControl.h"
+#include "Classes/UserData.h"
 #include "DataTestSupport.h"
-#include "SoundControl.h"
-#include "UserData.h"
-#include "engine/audio/SilentAudioEngine.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
+#include "support/RecordingAudio.h"
 
 namespace {
-
-/// Records what the controller asks of the audio engine, with the engine clock's time.
-class RecordingAudio : public engine::SilentAudioEngine {
- public:
-  unsigned playEffect(const std::string& path, bool loop) override {
-    effects.push_back({path, engine::currentTimeMillis()});
-    (void)loop;
-    return static_cast<unsigned>(effects.size());
-  }
-  void stopAllEffects() override { ++stopAllCalls; }
-  void preloadEffect(const std::string& path) override { preloads.push_back(path); }
-  void playBackgroundMusic(const std::string& path, bool loop) override {
-    music.push_back({path, loop});
-    SilentAudioEngine::playBackgroundMusic(path, loop);
-  }
-  void stopBackgroundMusic() override {
-    ++musicStops;
-    SilentAudioEngine::stopBackgroundMusic();
-  }
-
-  std::vector<std::pair<std::string, int64_t>> effects;
-  std::vector<std::pair<std::string, bool>> music;
-  std::vector<std::string> preloads;
-  int stopAllCalls = 0;
-  int musicStops = 0;
-};
 
 class SoundControlTest : public DataTest {
  protected:
@@ -56,11 +30,11 @@ class SoundControlTest : public DataTest {
   }
   int effectCount(const std::string& path) const {
     int n = 0;
-    for (const auto& e : audio.effects) n += e.first == path;
+    for (const auto& e : audio.effects) n += e.path == path;
     return n;
   }
 
-  RecordingAudio audio;
+  testsupport::RecordingAudio audio;
   int64_t startMs = nowMs;
   int64_t frames = 0;
 };
@@ -99,7 +73,7 @@ TEST_F(SoundControlTest, NamesResolveToOpenEntriesOrToTheSecondEntry) {
 TEST_F(SoundControlTest, ANameWithoutAnOpenEntryPlaysTheSecondEntryAndIsReported) {
   sound()->playEffect("wallhit");
   ASSERT_EQ(audio.effects.size(), 1u);
-  EXPECT_EQ(audio.effects[0].first, "sound/btn.mp3");
+  EXPECT_EQ(audio.effects[0].path, "sound/btn.mp3");
   ASSERT_EQ(engine::contentMisses().size(), 1u);
   EXPECT_EQ(engine::contentMisses()[0].kind, "sound");
   EXPECT_EQ(engine::contentMisses()[0].name, "wallhit");
@@ -145,8 +119,8 @@ TEST_F(SoundControlTest, RemovalSoundsQueueAndPlayOnePerPumpRunAtLeast69MsApart)
   for (int i = 0; i < 60; ++i) frame();
   ASSERT_EQ(effectCount("sound/eliminate.mp3"), 5);
   for (size_t i = 1; i < audio.effects.size(); ++i) {
-    EXPECT_GE(audio.effects[i].second - audio.effects[i - 1].second, 69) << i;
-    EXPECT_LT(audio.effects[i].second - audio.effects[i - 1].second, 69 + 17) << i;
+    EXPECT_GE(audio.effects[i].atMillis - audio.effects[i - 1].atMillis, 69) << i;
+    EXPECT_LT(audio.effects[i].atMillis - audio.effects[i - 1].atMillis, 69 + 17) << i;
   }
   EXPECT_EQ(sound()->queuedEffectCount(), 0u);
 }

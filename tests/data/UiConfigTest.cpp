@@ -1,7 +1,7 @@
 #include <string>
 
+#include "Classes/UiConfig.h"
 #include "DataTestSupport.h"
-#include "UiConfig.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <climits>
 #include <string>
 
+#include "Classes/UiConfig.h"
+#include "Classes/UserData.h"
 #include "DataTestSupport.h"
-#include "UiConfig.h"
-#include "UserData.h"
 #include "engine/services/SettingsStore.h"
 
 namespace {

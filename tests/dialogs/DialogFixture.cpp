@@ -6,16 +6,17 @@
 
 #include <memory>
 
-#include "DataSingletons.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "OpJni.h"
-#include "UserData.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/OpJni.h"
+#include "Classes/UserData.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/NotificationCenter.h"
@@ -136,7 +137,7 @@ void DialogTest::relaunch() {
   engine::SettingsStore::instance().close();
   ASSERT_TRUE(engine::SettingsStore::instance().open(path));
   GlobalData::sharedGlobalData();
-  loadMatchData();
+  majorScene::loadSharedData();
 }
 
 void DialogTest::tapHud(const std::string& name) {

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "HudFixture.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
+#include "hud/HudFixture.h"
 
 namespace engine {
 class Node;

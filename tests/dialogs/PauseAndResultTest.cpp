@@ -1,11 +1,11 @@
 // The pause and result dialogs on a real match.
 
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GamePauseLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/ResultGameLayer.h"
+#include "Classes/SoundControl.h"
 #include "DialogFixture.h"
-#include "GameBubbleLayer.h"
-#include "GamePauseLayer.h"
-#include "GlobalData.h"
-#include "ResultGameLayer.h"
-#include "SoundControl.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"

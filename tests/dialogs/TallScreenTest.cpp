@@ -7,13 +7,13 @@
 #include <ostream>
 #include <string>
 
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GamePauseLayer.h"
+#include "Classes/Giftbox.h"
+#include "Classes/GlobalData.h"
+#include "Classes/LeadUi.h"
+#include "Classes/ResultGameLayer.h"
 #include "DialogFixture.h"
-#include "GameBubbleLayer.h"
-#include "GamePauseLayer.h"
-#include "Giftbox.h"
-#include "GlobalData.h"
-#include "LeadUi.h"
-#include "ResultGameLayer.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

@@ -17,9 +17,9 @@
 #include <sstream>
 #include <string>
 
-#include "UserData.h"
-#include "support/TestSupport.h"
+#include "Classes/UserData.h"
 #include "engine/services/SettingsStore.h"
+#include "support/TestSupport.h"
 
 #ifdef BJ_PROGRAM
 

@@ -1,10 +1,10 @@
 // Construction, bodies and springs, and the hide/show of bodies used by the scroll logic.
 #include <cmath>
 
+#include "Classes/GameBubbleData.h"
 #include "EntityFixture.h"
-#include "GameBubbleData.h"
 #include "engine/anim/Armature.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/physics/Box2DAdapter.h"
 
 namespace {

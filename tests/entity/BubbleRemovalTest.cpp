@@ -1,9 +1,9 @@
 // Animated and silent removal, removal waves, the lightning bubble's kept body, and the removal
 // of booster specials.
+#include "Classes/GameBubbleDown.h"
 #include "EntityFixture.h"
-#include "GameBubbleDown.h"
 #include "engine/anim/Armature.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/physics/Box2DAdapter.h"
 
 namespace {

@@ -2,23 +2,20 @@
 
 #include <stdlib.h>
 
-#include "DataSingletons.h"
-#include "GameBubbleData.h"
-#include "UpData.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/ShapeCache.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
-#include "planeData.h"
-#include "underDataLayer.h"
+#include "session/Session.h"
 
 BarePlayfield* BarePlayfield::create() {
   auto* layer = new BarePlayfield();
@@ -45,18 +42,15 @@ b2Body* anchorBody(b2World* world) {
 }  // namespace
 
 void EntityTest::SetUp() {
-  destroyDataSingletons(nullptr);
-  engine::Director::instance().reset();
-  engine::FileUtils::instance().setSearchPaths(searchPaths());
-  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
-  engine::AudioEngine::shutdown();
-  engine::clearContentMisses();
+  session::Setup setup;
+  setup.contentDirs = searchPaths();
+  setup.storePath = dir.file("store/settings.db");
+  ASSERT_TRUE(session::bringUp(setup));
   srand48(7);
 
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
-  engine::ShapeCache::instance().removeAllShapes();
   ASSERT_TRUE(engine::ShapeCache::instance().addShapesWithFile("box2d/gem.plist"));
   registerArmatures();
 
@@ -88,14 +82,8 @@ void EntityTest::TearDown() {
   }
   // The scene goes first: the playfield's timers may hold bubbles whose bodies live in the world.
   engine::Director::instance().reset();
-  engine::ReleasePool::instance().drain();
   world.reset();
-  engine::ShapeCache::instance().removeAllShapes();
-  engine::ArmatureRegistry::instance().removeAll();
-  destroyDataSingletons(nullptr);
-  engine::SettingsStore::instance().close();
-  engine::FileUtils::instance().setSearchPaths({});
-  engine::AudioEngine::shutdown();
+  session::tearDown();
 }
 
 GameBubble* EntityTest::fieldBubble(const std::string& key, RowCol cell) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "GameBubble.h"
-#include "atlasMapLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/atlasMapLayer.h"
 #include "support/TestSupport.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 #include <set>
 #include <string>
 
+#include "Classes/planeData.h"
 #include "EntityFixture.h"
-#include "planeData.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <set>
 #include <string>
 
+#include "Classes/GameBubbleData.h"
+#include "Classes/GameBubbleDown.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 #include "EntityFixture.h"
-#include "GameBubbleData.h"
-#include "GameBubbleDown.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
-#include "engine/core/Ref.h"
-#include "UpData.h"
-#include "planeData.h"
-#include "underDataLayer.h"
+#include "engine/base/Ref.h"
 
 namespace {
 

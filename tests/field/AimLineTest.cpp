@@ -6,11 +6,11 @@
 #include <cmath>
 #include <string>
 
-#include "GameBubble.h"
+#include "Classes/GameBubble.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shootLineContainer.h"
 #include "MatchFixture.h"
-#include "atlasMapLayer.h"
 #include "engine/core/Sprite.h"
-#include "shootLineContainer.h"
 
 namespace {
 

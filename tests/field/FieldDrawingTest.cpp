@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "GameBubble.h"
+#include "Classes/GameBubble.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "MatchFixture.h"
-#include "atlasMapLayer.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Director.h"
-#include "shiftLayer.h"
 
 namespace {
 

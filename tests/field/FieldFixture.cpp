@@ -2,34 +2,22 @@
 
 #include <memory>
 
-#include "DataSingletons.h"
-#include "GameBubbleData.h"
-#include "GlobalData.h"
-#include "UpData.h"
-#include "underDataLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
+#include "Classes/GlobalData.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/physics/ShapeCache.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "engine/services/NotificationCenter.h"
-#include "engine/services/SettingsStore.h"
-#include "engine/services/TextureCache.h"
+#include "session/Session.h"
 
 namespace fieldtest {
 
 void FieldTest::SetUp() {
-  destroyDataSingletons(nullptr);
-  engine::Director::instance().reset();
-  engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-  engine::FileUtils::instance().setSearchPaths(
-      {testsupport::matchLevelsDir(), testsupport::contentDir()});
-  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
-  engine::AudioEngine::shutdown();
-  engine::clearContentMisses();
+  session::Setup setup;
+  setup.contentDirs = {testsupport::matchLevelsDir(), testsupport::contentDir()};
+  setup.storePath = dir.file("store/settings.db");
+  setup.logSink = [this](const std::string& line) { logLines.push_back(line); };
+  ASSERT_TRUE(session::bringUp(setup));
   useScreen(engine::Size(720, 1280));
   loadCatalogues();
   srand48(7);
@@ -38,15 +26,7 @@ void FieldTest::SetUp() {
 void FieldTest::TearDown() {
   // Strict content: nothing these tests touch may ask for content that is not there.
   EXPECT_EQ(contentMisses(), "");
-  engine::Director::instance().reset();
-  engine::ReleasePool::instance().drain();
-  engine::ShapeCache::instance().removeAllShapes();
-  engine::ArmatureRegistry::instance().removeAll();
-  destroyDataSingletons(nullptr);
-  engine::SettingsStore::instance().close();
-  engine::FileUtils::instance().setSearchPaths({});
-  engine::AudioEngine::shutdown();
-  engine::setLogSink(nullptr);
+  session::tearDown();
 }
 
 void FieldTest::useScreen(engine::Size frame) {
@@ -61,22 +41,7 @@ void FieldTest::useScreen(engine::Size frame) {
 }
 
 void FieldTest::loadCatalogues() {
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  GameBubbleData::registerArmatureFiles();
-  // The loading screen hands every armature file of the catalogues to the armature player.
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    engine::ArmatureRegistry::instance().addArmatureFile(file);
-  for (const char* file : {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson",
-                           "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-                           "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",
-                           "Skill/fireball/fireball.ExportJson", "Skill/zhadan/zhadan.ExportJson",
-                           "Skill/caiqiu/caiqiu.ExportJson", "Skill/tube/tube.ExportJson",
-                           "Skill/tube1/tube1.ExportJson", "Skill/shandianEnd/shandianEnd.ExportJson",
-                           "Skill/glowEnd/glowEnd.ExportJson", "lightball/lightball.ExportJson",
-                           "coin/coin.ExportJson"})
-    engine::ArmatureRegistry::instance().addArmatureFile(file);
+  majorScene::loadSharedData();
 }
 
 void FieldTest::ticks(int n) {

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/base/Types.h"
 #include "support/TestSupport.h"
-#include "engine/core/Types.h"
 
 namespace fieldtest {
 

@@ -3,10 +3,10 @@
 
 #include <box2d/box2d.h>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
 #include "MatchFixture.h"
-#include "atlasMapLayer.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"

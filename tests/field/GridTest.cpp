@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/atlasMapLayer.h"
 #include "FieldFixture.h"
-#include "GameBubble.h"
-#include "GameBubbleData.h"
-#include "atlasMapLayer.h"
 #include "engine/core/Director.h"
 
 namespace {

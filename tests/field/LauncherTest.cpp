@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "MatchFixture.h"
-#include "atlasMapLayer.h"
 #include "engine/core/Sprite.h"
 #include "engine/input/Touch.h"
-#include "shiftLayer.h"
 
 namespace {
 

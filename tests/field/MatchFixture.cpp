@@ -2,12 +2,12 @@
 
 #include <box2d/box2d.h>
 
-#include "BubbleGameScene.h"
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
-#include "shiftLayer.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FieldFixture.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 class BubbleGameScene;
 class GameBubble;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "GameBubble.h"
-#include "GameBubbleDown.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleDown.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
 #include "MatchFixture.h"
-#include "atlasMapLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/Box2DAdapter.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "MatchFixture.h"
-#include "atlasMapLayer.h"
-#include "shiftLayer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "AppDelegate.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/GlobalData.h"
 #include "FieldFixture.h"
-#include "GlobalData.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/physics/ShapeCache.h"

@@ -8,13 +8,13 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
-#include "engine/backend/Renderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Menu.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture.h"
+#include "engine/services/Texture.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -1,12 +1,12 @@
 // The HUD of a real match: its widgets, the shot counter and its look, the back key and the
 // buttons.
 
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
 #include "HudFixture.h"
-#include "UiConfig.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/services/NotificationCenter.h"

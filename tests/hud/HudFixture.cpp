@@ -9,81 +9,29 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "BubbleGameScene.h"
-#include "DataSingletons.h"
-#include "GameBubble.h"
-#include "GameBubbleData.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "OpJni.h"
-#include "SoundControl.h"
-#include "UpData.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
-#include "underDataLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioEngine.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/OpJni.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/physics/ShapeCache.h"
 #include "engine/platform/NativeRegistry.h"
-#include "engine/services/Clock.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "engine/services/NotificationCenter.h"
-#include "engine/services/SettingsStore.h"
+#include "session/Session.h"
+#include "support/MatchSession.h"
 
 namespace hudtest {
 
-namespace {
-
-/// Keeps every effect the game asks for.
-class RecordingAudio : public engine::SilentAudioEngine {
- public:
-  unsigned playEffect(const std::string& path, bool) override {
-    effects.push_back(path);
-    return static_cast<unsigned>(effects.size());
-  }
-  std::vector<std::string> effects;
-};
-
-RecordingAudio& recording() {
-  static RecordingAudio audio;
-  return audio;
-}
-
-}  // namespace
-
 void HudTest::SetUp() {
-  destroyDataSingletons(nullptr);
-  engine::Director::instance().reset();
-  engine::NotificationCenter::instance().clear();
-  engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-  // Each reading of the clock is 100 ms later, so that no repeat of a sound is held back.
-  engine::setClockSource([t = int64_t{0}]() mutable { return t += 100; });
-  engine::FileUtils::instance().setSearchPaths(
-      {dir.file("content"), testsupport::matchLevelsDir(), testsupport::contentDir()});
-  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
-  engine::AudioEngine::shutdown();
-  engine::clearContentMisses();
-
-  auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
-  view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-  engine::Director::instance().setView(std::move(view));
-  GlobalData* g = GlobalData::sharedGlobalData();
-  g->designWidth = 720.f;
-  g->centerContent = false;
-
-  loadMatchData();
-
-  recording().effects.clear();
-  SoundControl::sharedSoundControl()->setAudioEngine(&recording());
-
+  ASSERT_TRUE(testsupport::startMatchSession(
+      dir, {dir.file("content"), testsupport::matchLevelsDir(), testsupport::contentDir()},
+      logLines));
   engine::NativeRegistry& jni = engine::NativeRegistry::instance();
-  jni.clear();
   jni.registerStaticMethod(OpJni::kActivityClass, "callIsVideoReady", "()Z",
                            [this](const engine::NativeArgs&) { return engine::NativeValue(videoReady); });
   jni.registerStaticMethod(OpJni::kActivityClass, "GiftAdAvailable", "()Z",
@@ -91,39 +39,10 @@ void HudTest::SetUp() {
   srand48(7);
 }
 
-void HudTest::loadMatchData() {
-  GameBubbleData::SharedBubbleDate()->initData();
-  UpData::SharedUpDate()->initData();
-  underDataLayer::SharedDownDate()->initData();
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    engine::ArmatureRegistry::instance().addArmatureFile(file);
-  // The shared armatures the loading screen registers.
-  for (const char* file : {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson",
-                           "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-                           "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson",
-                           "Skill/fireball/fireball.ExportJson", "Skill/zhadan/zhadan.ExportJson",
-                           "Skill/caiqiu/caiqiu.ExportJson", "Skill/tube/tube.ExportJson",
-                           "Skill/tube1/tube1.ExportJson",
-                           "Skill/shandianEnd/shandianEnd.ExportJson",
-                           "Skill/glowEnd/glowEnd.ExportJson", "lightball/lightball.ExportJson",
-                           "coin/coin.ExportJson"})
-    engine::ArmatureRegistry::instance().addArmatureFile(file);
-}
-
 void HudTest::TearDown() {
   // Strict content: nothing these tests touch may ask for content that is not there.
   EXPECT_EQ(contentMisses(), "");
-  engine::Director::instance().reset();
-  engine::ReleasePool::instance().drain();
-  engine::NativeRegistry::instance().clear();
-  engine::ShapeCache::instance().removeAllShapes();
-  engine::ArmatureRegistry::instance().removeAll();
-  destroyDataSingletons(nullptr);
-  engine::SettingsStore::instance().close();
-  engine::FileUtils::instance().setSearchPaths({});
-  engine::AudioEngine::shutdown();
-  engine::setClockSource(nullptr);
-  engine::setLogSink(nullptr);
+  session::tearDown();
 }
 
 void HudTest::writeLevel(int level, int from, const LevelPatch& patch) {
@@ -217,10 +136,7 @@ void HudTest::popBubble(GameBubble* bubble) {
 }
 
 int HudTest::soundCount(const std::string& name) const {
-  const std::string path = "sound/" + name + ".mp3";
-  int n = 0;
-  for (const std::string& p : recording().effects) n += p == path ? 1 : 0;
-  return n;
+  return testsupport::matchAudio().count("sound/" + name + ".mp3");
 }
 
 int HudTest::countLogged(const std::string& part) const {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Types.h"
 #include "support/TestSupport.h"
-#include "engine/core/Types.h"
 
 class GameBubble;
 class GameBubbleLayer;
@@ -35,8 +35,6 @@ class HudTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// The catalogues and the armature files the loading screen reads before a match.
-  static void loadMatchData();
   /// Writes level `level` as the content's level `from` with `patch` applied.
   void writeLevel(int level, int from, const LevelPatch& patch);
   /// A 800 x 1280 screen: the play area is the central 720-point strip between side bars.

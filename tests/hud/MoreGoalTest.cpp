@@ -1,13 +1,13 @@
 // More goal and score cases: the wide screen, the gem goal, the tile flyer's wait, and combo
 // counters spaced 3, 5, 10.
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/UiConfig.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/planeData.h"
 #include "HudFixture.h"
-#include "UiConfig.h"
-#include "atlasMapLayer.h"
-#include "planeData.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Label.h"
 

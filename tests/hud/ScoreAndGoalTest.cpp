@@ -1,11 +1,11 @@
 // Scores, combos, stars and goals of a real match.
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/UiConfig.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/planeData.h"
 #include "HudFixture.h"
-#include "UiConfig.h"
-#include "atlasMapLayer.h"
-#include "planeData.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Label.h"
 #include "engine/ui/DigitLabel.h"

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "MatchAutoplay.h"
-#include "engine/core/Types.h"
+#include "session/MatchAutoplay.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 class Node;

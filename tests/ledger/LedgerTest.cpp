@@ -24,13 +24,14 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "DataText.h"
-#include "DesktopActivity.h"
-#include "DesktopOptions.h"
-#include "DesktopSession.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/DataText.h"
+#include "session/DesktopActivity.h"
+#include "app/DesktopOptions.h"
+#include "app/DesktopSession.h"
 #include "LedgerPlayer.h"
-#include "UserData.h"
+#include "session/FrameHooks.h"
+#include "Classes/UserData.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
@@ -226,16 +227,18 @@ class Ledger {
     int status = 0;
     {
       DesktopSession session(o);
-      DesktopActivity activity(o.activity, DesktopActivity::quitProgram);
+      DesktopActivity activity(o.activity, nullptr);
       activity.install(engine::NativeRegistry::instance());
       LedgerPlayer player(seed_ * 7919u + unsigned(index), out, in);
       player.quitAfter = quitAfter;
       AppDelegate game;
-      status = session.run(game, [&](int frame) {
+      session::FrameHooks hooks;
+      hooks.beforeEachFrame([&](int frame) {
         // The first launch opens a few levels, so that gift boxes (after level 5) come up.
         if (frame == 0 && index == 0) UserData::sharedUserData()->SetValueByKey("UNLOCK_LEVEL", "8");
         return player.beforeFrame(frame);
-      }, nullptr);
+      });
+      status = session.run(game, hooks);
     }
     _exit(status);
   }

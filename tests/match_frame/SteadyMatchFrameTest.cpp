@@ -8,17 +8,16 @@
 #include <memory>
 #include <new>
 
-#include "BubbleGameScene.h"
-#include "DataSingletons.h"
-#include "GameBubbleData.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "UpData.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
-#include "shiftLayer.h"
-#include "support/TestSupport.h"
-#include "underDataLayer.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/UpData.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
+#include "Classes/underDataLayer.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -27,6 +26,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
+#include "support/TestSupport.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

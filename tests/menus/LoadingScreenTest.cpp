@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "BubbleGameScene.h"
-#include "GlobalData.h"
-#include "LoadLevelLayer.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GlobalData.h"
+#include "Classes/LoadLevelLayer.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/majorScene.h"
 #include "MenuStage.h"
-#include "ScrollLevelLayer.h"
-#include "majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"

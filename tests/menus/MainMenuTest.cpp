@@ -5,20 +5,20 @@
 
 #include <string>
 
-#include "MenuDialogs.h"
+#include "Classes/MenuDialogs.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/SoundControl.h"
+#include "Classes/UserData.h"
+#include "Classes/Welcome.h"
+#include "Classes/majorScene.h"
 #include "MenuStage.h"
-#include "ScrollLevelLayer.h"
-#include "SoundControl.h"
-#include "UserData.h"
-#include "Welcome.h"
-#include "majorScene.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/services/NotificationCenter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
-#include "engine/services/NotificationCenter.h"
 #include "engine/ui/WidgetLayer.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MenuEx.h"
+#include "Classes/MenuEx.h"
+#include "Classes/UIUtil.h"
 #include "MenuStage.h"
-#include "UIUtil.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"

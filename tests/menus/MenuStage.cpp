@@ -2,42 +2,32 @@
 
 #include <memory>
 
-#include "DataSingletons.h"
-#include "GlobalData.h"
-#include "MenuDialogs.h"
-#include "ScrollLevelLayer.h"
-#include "UIUtil.h"
-#include "Welcome.h"
-#include "majorScene.h"
-#include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
+#include "Classes/GlobalData.h"
+#include "Classes/MenuDialogs.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/Welcome.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
-#include "engine/physics/ShapeCache.h"
 #include "engine/platform/NativeRegistry.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/ui/Widget.h"
+#include "session/Session.h"
 
 namespace {
 constexpr const char* kActivity = "com/vantrelle/MainActivity";
 }
 
 void MenuStage::SetUp() {
-  destroyDataSingletons(nullptr);
-  UIUtil::destroyInstance();
-  engine::Director::instance().reset();
-  engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-  engine::FileUtils::instance().setSearchPaths({testsupport::contentDir()});
-  ASSERT_TRUE(engine::SettingsStore::instance().open(dir.file("store/settings.db")));
-  engine::AudioEngine::shutdown();
-  engine::clearContentMisses();
+  session::Setup setup;
+  setup.contentDirs = {testsupport::contentDir()};
+  setup.storePath = dir.file("store/settings.db");
+  setup.logSink = [this](const std::string& line) { logLines.push_back(line); };
+  ASSERT_TRUE(session::bringUp(setup));
   useScreen(engine::Size(720, 1280));
 
   engine::NativeRegistry& registry = engine::NativeRegistry::instance();
-  registry.clear();
   for (const char* q : {"callIsVideoReady", "GiftAdAvailable", "hasDevAdSwitch", "checkNativeAd"}) {
     std::string name = q;
     registry.registerStaticMethod(kActivity, name, "()Z", [this, name](const engine::NativeArgs&) {
@@ -73,20 +63,10 @@ void MenuStage::TearDown() {
   std::string misses;
   for (const engine::ContentMiss& m : engine::contentMisses()) misses += m.kind + " " + m.name + "\n";
   EXPECT_EQ(misses, "");
-  engine::Director::instance().reset();
-  engine::ReleasePool::instance().drain();
+  session::tearDown();
   MenuDialogs::setFreeCoinsOfferMaker(nullptr);
   MenuDialogs::setGiftBoxMaker(nullptr);
   MenuDialogs::setGiftBoxCloser(nullptr);
-  engine::NativeRegistry::instance().clear();
-  engine::ShapeCache::instance().removeAllShapes();
-  engine::ArmatureRegistry::instance().removeAll();
-  destroyDataSingletons(nullptr);
-  UIUtil::destroyInstance();
-  engine::SettingsStore::instance().close();
-  engine::FileUtils::instance().setSearchPaths({});
-  engine::AudioEngine::shutdown();
-  engine::setLogSink(nullptr);
 }
 
 int MenuStage::calls(const std::string& method) const {

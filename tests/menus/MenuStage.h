@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Types.h"
 #include "support/TestSupport.h"
-#include "engine/core/Types.h"
 
 class majorScene;
 class ScrollLevelLayer;

@@ -15,7 +15,7 @@
 
 #include "PlayersFixtures.h"
 #include "engine/anim/Armature.h"
-#include "engine/backend/Renderer.h"
+#include "engine/core/Renderer.h"
 
 using namespace engine;
 

@@ -10,8 +10,8 @@
 
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
-#include "engine/backend/Renderer.h"
 #include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "engine/ui/LayoutReader.h"

@@ -11,7 +11,7 @@
 
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/physics/ShapeData.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"

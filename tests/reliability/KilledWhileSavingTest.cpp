@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "UserData.h"
+#include "Classes/UserData.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "support/TestSupport.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "DataSingletons.h"
-#include "GlobalData.h"
-#include "SoundControl.h"
-#include "UserData.h"
+#include "Classes/DataSingletons.h"
+#include "Classes/GlobalData.h"
+#include "Classes/SoundControl.h"
+#include "Classes/UserData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"

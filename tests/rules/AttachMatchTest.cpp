@@ -1,12 +1,12 @@
 // A shot that meets the field settles in one cell; the group it completes is removed as a wave.
 #include <gtest/gtest.h>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/bottomLayer.h"
 #include "RulesFixture.h"
-#include "ShiftLogic.h"
-#include "bottomLayer.h"
-#include "atlasMapLayer.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <set>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/atlasMapLayer.h"
 #include "RulesFixture.h"
-#include "ShiftLogic.h"
-#include "atlasMapLayer.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Clouds are blown off by a neighbouring settle; rocks break when an ordinary neighbour goes.
 #include <gtest/gtest.h>
 
-#include "GameBubble.h"
+#include "Classes/GameBubble.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/atlasMapLayer.h"
 #include "RulesFixture.h"
-#include "ShiftLogic.h"
-#include "atlasMapLayer.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <box2d/box2d.h>
 
-#include "ContactListener.h"
-#include "GameBubble.h"
+#include "Classes/ContactListener.h"
+#include "Classes/GameBubble.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/atlasMapLayer.h"
 #include "RulesFixture.h"
-#include "ShiftLogic.h"
-#include "atlasMapLayer.h"
-#include "engine/physics/Box2DAdapter.h"
 #include "engine/anim/Armature.h"
+#include "engine/physics/Box2DAdapter.h"
 
 namespace {
 

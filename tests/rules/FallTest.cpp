@@ -2,14 +2,14 @@
 // of the shots waits until the field has settled.
 #include <gtest/gtest.h>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/ContactListener.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ScroeMaoqiu.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/bottomLayer.h"
 #include "RulesFixture.h"
-#include "ContactListener.h"
-#include "ScroeMaoqiu.h"
-#include "ShiftLogic.h"
-#include "atlasMapLayer.h"
-#include "bottomLayer.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <box2d/box2d.h>
 
-#include "ContactListener.h"
-#include "GameBubble.h"
+#include "Classes/ContactListener.h"
+#include "Classes/GameBubble.h"
+#include "Classes/atlasMapLayer.h"
 #include "RulesFixture.h"
-#include "atlasMapLayer.h"
 
 namespace {
 

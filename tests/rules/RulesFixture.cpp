@@ -2,33 +2,23 @@
 
 #include <algorithm>
 
-#include "ContactListener.h"
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "ShiftLogic.h"
-#include "SoundControl.h"
-#include "atlasMapLayer.h"
-#include "engine/audio/SilentAudioEngine.h"
+#include "Classes/ContactListener.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/SoundControl.h"
+#include "Classes/atlasMapLayer.h"
 #include "engine/core/Sprite.h"
 #include "engine/physics/Box2DAdapter.h"
 #include "engine/services/FileUtils.h"
+#include "support/RecordingAudio.h"
 
 namespace rulestest {
 
 namespace {
 
-/// Keeps every effect the game asks for.
-class RecordingAudio : public engine::SilentAudioEngine {
- public:
-  unsigned playEffect(const std::string& path, bool) override {
-    effects.push_back(path);
-    return static_cast<unsigned>(effects.size());
-  }
-  std::vector<std::string> effects;
-};
-
-RecordingAudio& recording() {
-  static RecordingAudio audio;
+testsupport::RecordingAudio& recording() {
+  static testsupport::RecordingAudio audio;
   return audio;
 }
 
@@ -36,7 +26,7 @@ RecordingAudio& recording() {
 
 void RulesTest::SetUp() {
   MatchTest::SetUp();
-  recording().effects.clear();
+  recording().clear();
   SoundControl::sharedSoundControl()->setAudioEngine(&recording());
   engine::FileUtils::instance().setSearchPaths(
       {std::string(BJ_SOURCE_DIR) + "/tests/fixtures/rules/content", testsupport::contentDir()});
@@ -132,9 +122,9 @@ void RulesTest::addCatcher() {
 
 int RulesTest::takePlayed(const std::string& name) {
   int n = 0;
-  for (const std::string& path : recording().effects)
-    if (path.find(name) != std::string::npos) ++n;
-  recording().effects.clear();
+  for (const auto& effect : recording().effects)
+    if (effect.path.find(name) != std::string::npos) ++n;
+  recording().clear();
   return n;
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "GameTypes.h"
-#include "MatchFixture.h"
-#include "engine/core/Types.h"
+#include "Classes/GameTypes.h"
+#include "engine/base/Types.h"
+#include "field/MatchFixture.h"
 
 class ContactListener;
 class GameBubble;

@@ -1,12 +1,12 @@
 // Special field bubbles and booster shots, each through a real shot.
 #include <gtest/gtest.h>
 
-#include "GameBubble.h"
+#include "Classes/GameBubble.h"
+#include "Classes/MoveLayerUtility.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "RulesFixture.h"
-#include "ShiftLogic.h"
-#include "atlasMapLayer.h"
-#include "MoveLayerUtility.h"
-#include "shiftLayer.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "ContactListener.h"
-#include "GameBubble.h"
+#include "Classes/ContactListener.h"
+#include "Classes/GameBubble.h"
+#include "Classes/atlasMapLayer.h"
 #include "RulesFixture.h"
-#include "atlasMapLayer.h"
 #include "engine/physics/Box2DAdapter.h"
 
 namespace {

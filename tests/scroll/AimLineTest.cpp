@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shootLineContainer.h"
 #include "ScrollFixture.h"
-#include "atlasMapLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/Texture.h"
-#include "shootLineContainer.h"
+#include "engine/services/Texture.h"
 #include "engine/ui/WidgetLayer.h"
 
 namespace {

@@ -8,17 +8,17 @@
 
 #include <cmath>
 
-#include "BubbleGameScene.h"
-#include "GameBubble.h"
-#include "GameBubbleLayer.h"
-#include "MoveLayerUtility.h"
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/MoveLayerUtility.h"
+#include "Classes/ShiftLogic.h"
+#include "Classes/UserData.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "ScrollFixture.h"
-#include "ShiftLogic.h"
-#include "UserData.h"
-#include "atlasMapLayer.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Director.h"
-#include "shiftLayer.h"
 
 namespace {
 

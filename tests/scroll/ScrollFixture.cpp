@@ -4,12 +4,12 @@
 
 #include <sstream>
 
-#include "GameBubble.h"
-#include "GameBubbleData.h"
-#include "MoveLayerUtility.h"
-#include "atlasMapLayer.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/MoveLayerUtility.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
 #include "engine/core/Layer.h"
-#include "shiftLayer.h"
 
 namespace scrolltest {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "MatchFixture.h"
-#include "GameTypes.h"
+#include "Classes/GameTypes.h"
+#include "field/MatchFixture.h"
 
 class GameBubble;
 class shiftLayer;

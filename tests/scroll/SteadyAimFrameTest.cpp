@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
+#include "Classes/shootLineContainer.h"
 #include "ScrollFixture.h"
-#include "atlasMapLayer.h"
-#include "shiftLayer.h"
-#include "shootLineContainer.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/Texture.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/ImageWriter.h"
 #include "engine/services/Log.h"
+#include "engine/services/Texture.h"
 #include "engine/services/TextureCache.h"
 #include "support/TestSupport.h"
 

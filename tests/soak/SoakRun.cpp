@@ -8,25 +8,24 @@
 #include <memory>
 #include <string>
 
-#include "AppDelegate.h"
-#include "DesktopActivity.h"
-#include "DesktopOptions.h"
-#include "DesktopSession.h"
-#include "GameBubbleLayer.h"
-#include "GlobalData.h"
-#include "RunningMatch.h"
-#include "ResultGameLayer.h"
-#include "ScrollLevelLayer.h"
-#include "SimMatch.h"
-#include "UserData.h"
+#include "Classes/AppDelegate.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
+#include "Classes/ResultGameLayer.h"
+#include "Classes/ScrollLevelLayer.h"
+#include "Classes/UserData.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/NativeRegistry.h"
 #include "engine/services/Clock.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
+#include "session/DesktopActivity.h"
+#include "session/GameRun.h"
+#include "session/RunningMatch.h"
+#include "tools/sim/SimMatch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator statistics (its header does not come with every compiler).
@@ -191,18 +190,21 @@ std::size_t heapBytesInUse() {
 }
 
 std::vector<SoakMatch> playSoakLevel(const SoakOptions& options) {
-  const DesktopOptions o = headlessBotOptions(options.contentDirs, options.seed);
+  const HeadlessBotRun headless = headlessBotRun(options.contentDirs, options.seed);
 
   SoakDriver driver(options);
   {
-    DesktopSession session(o);
-    DesktopActivity activity(o.activity, DesktopActivity::quitProgram);
+    session::GameRun run(headless.setup);
+    DesktopActivity activity(headless.activity, nullptr);
     activity.install(engine::NativeRegistry::instance());
     // The run is much faster than real time; paced by the wall clock, the removal sounds
     // queued by a match would still be waiting when the next one starts.
     engine::setClockSource([&driver] { return driver.gameMillis(); });
+    session::FrameHooks hooks;
+    hooks.beforeEachFrame([&driver](int frame) { return driver.beforeFrame(frame); });
     AppDelegate game;
-    session.run(game, [&](int frame) { return driver.beforeFrame(frame); });
+    std::string error;
+    run.run(game, headless.options, hooks, error);
     engine::setClockSource(nullptr);
   }
   return std::move(driver.matches());

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AutoplayBot.h"
 #include "engine/services/Log.h"
+#include "session/AutoplayBot.h"
 
 struct SoakOptions {
   std::vector<std::string> contentDirs;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/GameTypes.h"
 #include "ContentChecker.h"
-#include "GameTypes.h"
 #include "engine/anim/ArmatureData.h"
 #include "engine/ui/LayoutData.h"
 

@@ -9,12 +9,13 @@
 #include <iterator>
 
 #include "CheckContext.h"
-#include "GameBubbleData.h"
-#include "HCSVFile.h"
-#include "UiConfig.h"
-#include "UpData.h"
-#include "planeData.h"
-#include "underDataLayer.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/HCSVFile.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UpData.h"
+#include "Classes/majorScene.h"
+#include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 
 namespace contentcheck {
 
@@ -116,14 +117,10 @@ void checkCatalogues(CheckContext& c) {
     if (page < 1 || page > 10) c.error("CSV/Point.csv", rowPlace(r), "page is not 1 to 10");
     c.mapButtons.push_back({std::atoi(pointTable.getData(r, 0).c_str()), page, r});
   }
-  // Armature files that the loading step registers by name.
-  for (const char* f : {"MaoQiu/maoqiu_hong/maoqiu_hong.ExportJson", "MaoQiu/maoqiu_huang/maoqiu_huang.ExportJson",
-                        "MaoQiu/maoqiu_lan/maoqiu_lan.ExportJson", "Skill/fireball/fireball.ExportJson",
-                        "Skill/zhadan/zhadan.ExportJson", "Skill/caiqiu/caiqiu.ExportJson",
-                        "Skill/tube/tube.ExportJson", "Skill/tube1/tube1.ExportJson",
-                        "Skill/shandianEnd/shandianEnd.ExportJson", "Skill/glowEnd/glowEnd.ExportJson",
-                        "lightball/lightball.ExportJson", "coin/coin.ExportJson"})
-    registerArmatureFile(c, f, "the menu's loading step");
+  // Armature files that the loading step registers by name: the game's own list, so that an
+  // armature added to it is checked too.
+  for (int i = 0; i < majorScene::kSharedArmatureFileCount; ++i)
+    registerArmatureFile(c, majorScene::kSharedArmatureFiles[i], "the menu's loading step");
   registerArmatureFile(c, "UI/GoalPic/GoalStar/GoalStar.ExportJson", "the match HUD");
   registerArmatureFile(c, "UI/GoalPic/win_star/win_star.ExportJson", "the result dialog");
   registerArmatureFile(c, "UI/UI/Guid/tutorialFinger/tutorialFinger.ExportJson", "the tutorial guide");

@@ -1,14 +1,14 @@
 #include "ContentChecker.h"
 
 #include "CheckContext.h"
-#include "GameBubbleData.h"
-#include "UiConfig.h"
-#include "UpData.h"
+#include "Classes/GameBubbleData.h"
+#include "Classes/UiConfig.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/planeMapData.h"
+#include "Classes/underDataLayer.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "planeData.h"
-#include "planeMapData.h"
-#include "underDataLayer.h"
 
 namespace contentcheck {
 

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/GameBubbleData.h"
+#include "Classes/UpData.h"
+#include "Classes/planeData.h"
+#include "Classes/underDataLayer.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/backend/OffscreenRenderer.h"
@@ -21,10 +25,6 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLayer.h"
-#include "GameBubbleData.h"
-#include "UpData.h"
-#include "planeData.h"
-#include "underDataLayer.h"
 
 using namespace engine;
 

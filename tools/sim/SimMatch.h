@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "AutoplayBot.h"
-#include "DesktopOptions.h"
+#include "engine/backend/Runner.h"
+#include "session/AutoplayBot.h"
+#include "session/DesktopActivity.h"
+#include "session/GameRun.h"
 
 struct SimMatchOptions {
   std::vector<std::string> contentDirs;
@@ -27,9 +29,14 @@ struct SimMatchOptions {
   std::function<bool(int frame)> afterEnd;
 };
 
-/// The options of a headless run for the bot: null renderer, fresh profile, silent, seeded, and
-/// losses taken as they come (no video to continue with, no gift box before a level).
-DesktopOptions headlessBotOptions(const std::vector<std::string>& contentDirs, long seed);
+/// A headless run for the bot: null renderer, fresh profile, silent, seeded, and losses taken as
+/// they come (no video to continue with, no gift box before a level).
+struct HeadlessBotRun {
+  session::RunSetup setup;
+  engine::RunOptions options;
+  DesktopActivityOptions activity;
+};
+HeadlessBotRun headlessBotRun(const std::vector<std::string>& contentDirs, long seed);
 
 /// Plays one match to its end (or the frame limit).
 MatchOutcome playSimMatch(const SimMatchOptions& options);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UiConfig.h"
 #include "SimMatch.h"
-#include "UiConfig.h"
 
 namespace {
 

@@ -1,0 +1,219 @@
+#include "AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/BubbleGameScene.h"
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/LeadUi.h"
+#include "Classes/RateLayer.h"
+#include "Classes/SeleclLevelSprite.h"
+#include "Classes/Welcome.h"
+#include "Classes/atlasMapLayer.h"
+#include "RunningMatch.h"
+#include "ShotPlanner.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WidgetLayer.h"
+
+namespace {
+
+// Frames between a touch and the next look, so the game has taken it in.
+constexpr int kSettleFrames = 3;
+// Distance from the launcher of the aiming touch, in points.
+constexpr float kAimReach = 400.f;
+constexpr float kMinReach = 220.f;
+constexpr float kEdge = 5.f;
+// A swap must be worth this much more than the shot in hand.
+constexpr double kSwapMargin = 1.0;
+const char* const kBoosterPics[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
+
+bool resultShown(GameBubbleLayer* hud) {
+  engine::Scene* scene = engine::Director::instance().getRunningScene();
+  return hud->getChildByTag(GameBubbleLayer::kResultDialogTag) ||
+         (scene && scene->getChildByTag(GameBubbleLayer::kResultDialogTag));
+}
+
+
+// What each booster slot turns the launcher bubble into; fixed by the slot's place.
+const ShotKind kBoosterKinds[3] = {ShotKind::Bomb, ShotKind::Fireball, ShotKind::Rainbow};
+
+// The held booster whose best shot is worth most, and that plan; -1 when none is held. A slot
+// with nothing left is never chosen: its tap would open the purchase dialog, not arm it.
+int bestBooster(const GameBubbleLayer& hud, const ShotPlanner& planner, const GameBubble& shot,
+                PlannedShot& plan) {
+  const int counts[3] = {hud.skillCount1, hud.skillCount2, hud.skillCount3};
+  int slot = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (counts[i] <= 0) continue;
+    PlannedShot p = planner.best(shot, kBoosterKinds[i]);
+    if (p.valid && (slot < 0 || p.value > plan.value)) {
+      slot = i;
+      plan = p;
+    }
+  }
+  return slot;
+}
+
+// The "not now" button of a rating prompt on the HUD, or nullptr. A finished level from the
+// rating level on shows the prompt before the result, and it waits for an answer.
+const engine::Node* ratePromptClose(GameBubbleLayer* hud) {
+  auto* prompt = dynamic_cast<RateLayer*>(hud->getChildByTag(GameBubbleLayer::kOfferDialogTag));
+  return prompt ? engine::findVisibleByTag(prompt, RateLayer::kCloseTag) : nullptr;
+}
+
+bool boosterArmed(const GameBubbleLayer& hud) {
+  return hud.skillArmed1 || hud.skillArmed2 || hud.skillArmed3;
+}
+
+}  // namespace
+
+bool AutoplayBot::beforeFrame(int frame) {
+  outcome_.frames = frame;
+  GameBubbleLayer* hud = runningHud();
+  if (hud) {
+    if (goalReached(*hud) && !wonSeen_) {
+      wonSeen_ = true;
+      outcome_.won = true;
+      outcome_.shotsLeft = hud->getLaveBubbleNum();
+    }
+    // Kept up to date, so a match given up at the frame limit still reports how far it got.
+    outcome_.score = hud->score;
+    outcome_.stars = outcome_.won ? hud->findStarNum() : 0;
+    if (resultShown(hud)) {
+      outcome_.ended = true;
+      return false;
+    }
+  }
+  if (frame >= frameLimit_) return false;
+  engine::Director& d = engine::Director::instance();
+  if (step_ == Step::Release) {
+    d.queueTouchEnded(0, pressedAt_);
+    step_ = Step::Look;
+    wait_ = kSettleFrames;
+    return true;
+  }
+  if (wait_ > 0) {
+    --wait_;
+    return true;
+  }
+  if (!hud) {
+    pilotMenus();
+    return true;
+  }
+  if (const engine::Node* close = ratePromptClose(hud)) {
+    tap(engine::worldCentre(close));
+    wait_ = kMenuPause;
+    return true;
+  }
+  if (gameIsSettled()) act();
+  return true;
+}
+
+void AutoplayBot::pilotMenus() {
+  engine::Director& d = engine::Director::instance();
+  if (dragFrames_ > 0) {
+    dragAt_.y += dragStep_;
+    if (--dragFrames_ > 0) {
+      d.queueTouchMoved(0, dragAt_);
+    } else {
+      d.queueTouchEnded(0, dragAt_);
+      wait_ = kMenuPause;
+    }
+    return;
+  }
+  engine::Scene* scene = d.getRunningScene();
+  if (!scene) return;
+  const engine::Size win = d.getWinSize();
+  const int itemTag = SeleclLevelSprite::kItemTagBase + level_;
+  if (const engine::Node* item = engine::findVisibleByTag(scene, itemTag)) {
+    engine::Vec2 at = engine::worldCentre(item);
+    // Rows near the screen's edges may sit under the top bar: tap only well inside.
+    if (at.y > win.height * 0.15f && at.y < win.height * 0.8f) {
+      tap(at);
+      wait_ = kMenuPause;
+      return;
+    }
+    // Drag the map so that the row comes towards the middle.
+    dragAt_ = engine::Vec2(win.width * 0.5f, win.height * 0.5f);
+    dragFrames_ = 10;
+    float distance = win.height * 0.5f - at.y;
+    dragStep_ = std::max(-40.f, std::min(40.f, distance / 10.f));
+    d.queueTouchBegan(0, dragAt_);
+    return;
+  }
+  if (const engine::Node* play = engine::findVisibleByTag(scene, Welcome::kPlayTag)) {
+    tap(engine::worldCentre(play));
+    wait_ = kMenuPause;
+    return;
+  }
+  wait_ = kMenuPause;  // a loading screen: look again later
+}
+
+void AutoplayBot::press(const engine::Vec2& p) {
+  engine::Director::instance().queueTouchBegan(0, p);
+  pressedAt_ = p;
+  step_ = Step::Release;
+}
+
+void AutoplayBot::tap(const engine::Vec2& p) { press(p); }
+
+bool AutoplayBot::act() {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  if (!hud || !field || !field->shotBubble || hud->getLaveBubbleNum() <= 0 || field->levelDone ||
+      hud->isGameWin()) {
+    return false;
+  }
+  // A tutorial guide's text pages are read and tapped through, as a player would.
+  if (auto* guide = dynamic_cast<LeadUi*>(hud->getChildByTag(GameBubbleLayer::kGuideTag))) {
+    engine::Widget* skip = guide->getSkipPicture();
+    if (skip && skip->isVisible() && !guide->isFinished()) {
+      tap(engine::worldCentre(skip));
+      return true;
+    }
+  }
+  ShotPlanner planner(*field, *hud);
+  PlannedShot plan = planner.best(*field->shotBubble);
+  if (!plan.valid) return false;
+
+  const bool special = field->shotBubble->getIsZhaDan() || field->shotBubble->getIsCaiQiu() ||
+                       field->shotBubble->getIsHuoQiu();
+  if (!special && !swapped_ && field->readyBubble[1] && field->launcherSprite) {
+    PlannedShot other = planner.best(*field->readyBubble[1]);
+    if (other.valid && other.value > plan.value + kSwapMargin) {
+      swapped_ = true;
+      ++outcome_.swaps;
+      tap(field->convertToWorldSpace(field->launcherSprite->getPosition()));
+      return true;
+    }
+  }
+  if (!special && plan.popped == 0 && !armed_ && !boosterArmed(*hud) && hud->uiLayer) {
+    PlannedShot boosted;
+    int slot = bestBooster(*hud, planner, *field->shotBubble, boosted);
+    engine::Widget* pic = slot >= 0 ? hud->uiLayer->getWidgetByName(kBoosterPics[slot]) : nullptr;
+    if (pic && boosted.popped > 0 && boosted.value > plan.value) {
+      armed_ = true;
+      ++outcome_.boostersUsed;
+      tap(engine::worldCentre(pic));
+      return true;  // the next look plans the shot as the armed booster it now is
+    }
+  }
+  engine::Vec2 from = field->getReadyPos(1);
+  const float cosA = std::cos(plan.angle), sinA = std::sin(plan.angle);
+  // The aiming finger stays on the screen: a shallow aim is pointed at from nearer.
+  float reach = kAimReach;
+  if (std::fabs(cosA) > 1e-3f) {
+    float room = cosA > 0.f ? field->playWidth() - kEdge - from.x : from.x - kEdge;
+    reach = std::max(kMinReach, std::min(reach, room / std::fabs(cosA)));
+  }
+  engine::Vec2 aim(from.x + cosA * reach, from.y + sinA * reach);
+  press(field->convertToWorldSpace(aim));
+  ++outcome_.shots;
+  swapped_ = false;
+  armed_ = false;
+  return true;
+}
