@@ -113,18 +113,20 @@ engine::Widget* DialogTest::widgetIn(engine::Node* dialog, const std::string& na
 
 bool DialogTest::killedAfter(const std::function<void()>& play) {
   const std::string path = engine::SettingsStore::instance().filePath();
+  // The profile has one writer: this process lets go of it while the child plays.
+  engine::SettingsStore::instance().close();
   const pid_t child = fork();
   if (child == 0) {
     // The child's own connection to the store, as a process of its own would have.
-    engine::SettingsStore::instance().close();
     if (!engine::SettingsStore::instance().open(path)) _exit(2);
     play();
     raise(SIGKILL);
     _exit(3);
   }
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return false;
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+  engine::SettingsStore::instance().open(path);
+  return waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 void DialogTest::relaunch() {
