@@ -259,6 +259,7 @@ class Ledger {
     if (what == "P") {
       line >> pending_;
       pendingArgs_.clear();
+      rewardBooked_ = false;
       int v;
       while (line >> v) pendingArgs_.push_back(v);
       return true;
@@ -289,7 +290,8 @@ class Ledger {
 
   bool apply(const std::string& kind, std::istringstream& line, int index) {
     if (kind == "reward" && !pendingArgs_.empty()) {
-      book_.coins += pendingArgs_[0];
+      if (!rewardBooked_) book_.coins += pendingArgs_[0];
+      rewardBooked_ = false;
     } else if (kind == "buy" && pendingArgs_.size() == 3) {
       // A pack sets the count held to its size; one armed on the launcher is held besides.
       book_.boosters[pendingArgs_[0]] = pendingArgs_[1] + (armed_ == pendingArgs_[0] ? 1 : 0);
@@ -316,10 +318,24 @@ class Ledger {
   bool compare(const std::string& when) {
     StoreReader store(profile_ + "/settings.db");
     const Book stored = store.book();
+    bookRewardIfCredited(stored);
     EXPECT_EQ(describe(stored), describe(book_)) << when;
     bool ok = stored == book_;
     ok &= progressKept(stored, when);
     return ok;
+  }
+
+  // A reward is credited as soon as it reaches the engine thread, which may be before the player
+  // has seen it: another change compared meanwhile (a shot leaving with a booster) finds the
+  // coins already there. Booked once, here or at the player's "D reward", never twice.
+  void bookRewardIfCredited(const Book& stored) {
+    if (pending_ != "reward" || pendingArgs_.empty() || rewardBooked_) return;
+    Book credited = book_;
+    credited.coins += pendingArgs_[0];
+    if (stored == credited && !(stored == book_)) {
+      book_ = credited;
+      rewardBooked_ = true;
+    }
   }
 
   // Unlocked level and stars only ever go up.
@@ -348,7 +364,7 @@ class Ledger {
         allowed.push_back(b);
       }
     };
-    if (pending_ == "reward" && !pendingArgs_.empty()) withEach([this](Book& b) { b.coins += pendingArgs_[0]; });
+    if (pending_ == "reward" && !pendingArgs_.empty() && !rewardBooked_) withEach([this](Book& b) { b.coins += pendingArgs_[0]; });
     if (pending_ == "buy" && pendingArgs_.size() == 3)
       withEach([this](Book& b) {
         b.boosters[pendingArgs_[0]] = pendingArgs_[1] + (armed_ == pendingArgs_[0] ? 1 : 0);
@@ -373,6 +389,7 @@ class Ledger {
     progressKept(stored, "after run " + std::to_string(index));
     if (found) book_ = stored;
     pending_.clear();
+    rewardBooked_ = false;
     armed_ = -1;
     startAsked_ = false;
   }
@@ -386,6 +403,8 @@ class Ledger {
   std::vector<int> pendingArgs_;
   int armed_ = -1;
   bool startAsked_ = false;
+  // The pending reward's coins are in the book already (seen in the store before its "D").
+  bool rewardBooked_ = false;
   int kills_ = 0, matches_ = 0, changes_ = 0;
 };
 
