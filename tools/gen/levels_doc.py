@@ -100,13 +100,13 @@ What the measurements show about the rules, besides the numbers:
 
 
 def model_cells(s):
-    return "%.0f %% | %.2f | %.0f %% | %.1f | %.2f | %.0f %% | %.1f | %.0f %%" % (
-        s["win_rate"] * 100, s["mean_stars"], s["three_star_share"] * 100,
+    return "%d | %.0f %% | %.2f | %.0f %% | %.1f | %.2f | %.0f %% | %.1f | %.0f %%" % (
+        s["games"], s["win_rate"] * 100, s["mean_stars"], s["three_star_share"] * 100,
         s["mean_shots_left"], s["best_shot_share"], s["collapse_share"] * 100, s["shots_iqr"],
         s["trap_share"] * 100)
 
 
-MODEL_HEAD = ("win rate | mean stars | 3 stars of wins | shots left | best shot | "
+MODEL_HEAD = ("games | win rate | mean stars | 3 stars of wins | shots left | best shot | "
               "collapse | shots IQR | trap")
 
 
@@ -188,13 +188,14 @@ def main():
     for what, missed in checks:
         out.append("- %s: %s" % (what, "holds" if not missed else "missed on " + missed))
     out += ["", "## Every level", "",
-            "Each model's columns: win rate, mean stars (0 for a loss), three-star wins as a share "
-            "of the wins, shots left at the win, the best single shot's share of the goal in the "
-            "median match, matches with a collapse in the first three shots, the interquartile "
-            "range of the shots the wins needed, matches with a goal-colour trap.", "",
+            "Each model's columns: games played, win rate, mean stars (0 for a loss), three-star "
+            "wins as a share of the wins, shots left at the win, the best single shot's share of "
+            "the goal in the median match, matches with a collapse in the first three shots, the "
+            "interquartile range of the shots the wins needed, matches with a goal-colour trap.",
+            "",
             "| level | page | goal | specials | rows | colours | shots | casual: " + MODEL_HEAD +
             " | expert: " + MODEL_HEAD + " |",
-            "|---" * 23 + "|"] + rows
+            "|---" * 25 + "|"] + rows
     print("\n".join(out))
     for what, missed in checks:
         if missed:
