@@ -1,8 +1,9 @@
 #pragma once
 // The persistent key-value store of the player's settings and progress, on SQLite.
 //
-// Values are cached in memory; set* changes the cache and stages the write, flush() commits
-// every staged write in one transaction (WAL journal). A committed value survives the process
+// Values are cached in memory; set* changes the cache and stages the write (a write of the
+// value already held stages nothing), flush() commits every staged write in one transaction
+// (WAL journal, synced at each commit). A committed value survives the process
 // being killed at any moment. A store file that cannot be opened or read as a store is moved
 // aside (to "<file>.corrupt-<time>") with a log line and an empty store is created instead;
 // one that goes bad while open is set aside at the flush that finds it, and every value held
