@@ -63,7 +63,9 @@ void LoadLevelLayer::onEnter() {
   }
   loadNum = 0;
   if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
-    std::vector<std::string> toRead = matchpreload::picturesOfPlay();
+    // The match's own first frame first, then play, then the dialogs.
+    std::vector<std::string> toRead = matchpreload::picturesOfMatchBuild();
+    for (std::string& p : matchpreload::picturesOfPlay()) toRead.push_back(std::move(p));
     const int level = UserData::sharedUserData()->getCurrentLevel();
     for (std::string& p : matchpreload::picturesOfDialogs(level)) toRead.push_back(std::move(p));
     pictures = std::make_unique<matchpreload::PictureReader>(std::move(toRead));
@@ -82,7 +84,7 @@ void LoadLevelLayer::callVideo(float) {
 void LoadLevelLayer::readPictures() {
   // The dialogs' texts come after the pictures: building a layout reads its pictures.
   if (!pictures->done()) {
-    pictures->readNext(kPicturesPerFrame);
+    pictures->readAhead();
   } else if (!texts->done()) {
     texts->prepareNext();
   } else {
@@ -93,6 +95,9 @@ void LoadLevelLayer::readPictures() {
 void LoadLevelLayer::leave() {
   unschedule(kTickKey);
   unschedule(kReadKey);
+  // Frames that came faster than the decoder could follow (never at 60 frames a second): what
+  // it has not given yet is read here, before the match is built.
+  if (pictures) pictures->finish();
   engine::TouchDispatcher::instance().removeDelegate(this);
   removeFromParent();
   GlobalData* g = GlobalData::sharedGlobalData();

@@ -2,9 +2,10 @@
 // the whole game (null renderer, pictures decoded, fresh profile), from the welcome screen
 // through the map and the loading screen to the result, and back to the map through the
 // result's menu button; every frame's CPU time is taken apart from the bot's own planning,
-// which runs between the frames. The three situations
-// of match_bench are steady states; real play adds the frames in which a group pops, a shot
-// settles, rows come into reach, the catchers fill and the finale starts.
+// which runs between the frames, and apart from the time the picture decoder's worker is given
+// between two frames, as a device's display would (bench::giveWorkersAFrame). The three
+// situations of match_bench are steady states; real play adds the frames in which a group
+// pops, a shot settles, rows come into reach, the catchers fill and the finale starts.
 //
 // Counters: "play" frames begin and end with the field ready, the goal still to reach, shots
 // left and no guide or dialog up; "match" frames are every frame with the match on stage before
@@ -135,6 +136,7 @@ void BM_PlayedLevel(benchmark::State& state) {
       }
       matchBefore = matchNow;
       playBefore = playNow;
+      bench::giveWorkersAFrame();
     };
     options.afterBot = [&](int frame) {
       if (profiled >= 0 && frame == profiled) CALLGRIND_TOGGLE_COLLECT;

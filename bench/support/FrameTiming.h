@@ -1,11 +1,14 @@
 #pragma once
-// What the frame benchmarks share: the thread's CPU clock, the median of a series, and
-// callgrind's collection switch (a no-op without valgrind's header).
+// What the frame benchmarks share: the thread's CPU clock, the median of a series, the time a
+// device's display gives the worker threads between frames, and callgrind's collection switch
+// (a no-op without valgrind's header).
 #include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "engine/services/PictureDecoder.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -28,6 +31,11 @@ inline int profiledFrame() {
   const char* v = std::getenv("BJ_PROFILE_FRAME");
   return v ? std::atoi(v) : -1;
 }
+
+/// A headless run draws its frames back to back; on a device each lasts 1/60 s, and the picture
+/// decoder's worker goes on decoding meanwhile. Called between two frames (outside their timing),
+/// this lets it go on for up to that long, and returns at once when it has nothing to do.
+inline void giveWorkersAFrame() { engine::PictureDecoder::instance().waitIdle(16); }
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
