@@ -263,7 +263,10 @@ void GameBubble::initBody(b2World* w, b2Body* anchor, RowCol cell, bool isFieldB
   // A gem's outer cells (body kind "1" with I set) get neither: they only hold their cell.
   createDisplay();
   createBody();
-  if (display) display->setPosition(displayPointFor(bodyPoint()));
+  // Every new display starts scroll-shifted, launcher bubbles too: the first one of a match
+  // then visibly slides into the shooting position (its move is tagged, so the frame's
+  // mirroring leaves it alone), and the others are put on their bodies by the next frame.
+  if (display) display->setPosition(bodyPoint() - engine::Vec2(0.f, scrollOffset()));
   if (levelRecord.F != "N") addFunction();
 }
 

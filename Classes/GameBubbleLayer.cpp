@@ -273,7 +273,8 @@ void GameBubbleLayer::getUiParam() {
   star1Score = data->star1;
   star2Score = data->star2;
   star3Score = data->star3;
-  ball_number = data->BallNumber + GlobalData::sharedGlobalData()->getGiftBubbleNum();
+  // The gift is spent by this match: a replay or the next level starts without it.
+  ball_number = data->BallNumber + GlobalData::sharedGlobalData()->takeGiftBubbleNum();
 }
 
 void GameBubbleLayer::registerNotifications() {
@@ -320,10 +321,14 @@ bool GameBubbleLayer::isTutorialRunning() const {
          !UserData::sharedUserData()->getIsYingdaoEnd();
 }
 
-void GameBubbleLayer::keyBackClicked() {
+bool GameBubbleLayer::resultDialogShown() const {
+  // The continue offer puts its result dialog on the scene rather than on this layer.
   engine::Scene* running = engine::Director::instance().getRunningScene();
-  if (getChildByTag(kResultDialogTag) || (running && running->getChildByTag(kResultDialogTag)))
-    return;
+  return getChildByTag(kResultDialogTag) || (running && running->getChildByTag(kResultDialogTag));
+}
+
+void GameBubbleLayer::keyBackClicked() {
+  if (resultDialogShown()) return;
   if (getChildByTag(kOfferDialogTag)) return;
   if (isTutorialRunning() || gameEnding || pauseDialog) return;
   if (buyDialog) {
@@ -363,6 +368,11 @@ void GameBubbleLayer::scaleAction(engine::TouchEventType type, engine::Widget* w
 }
 
 void GameBubbleLayer::onExit() {
+  // Leaving the match (pause, replay) gives back an armed booster that was never fired. When the
+  // game closes, the data objects are gone before the scenes: the marker stays in the store and
+  // the next start-up gives the booster back (creating them again here would carry this
+  // session's state into the next one).
+  if (GlobalData::hasInstance()) returnArmedBoosters();
   engine::Layer::onExit();
   engine::NotificationCenter::instance().removeAllObservers(this);
   engine::LayoutReader::instance().purgeCache();
@@ -918,16 +928,38 @@ void GameBubbleLayer::changeUseSkillFlag(bool arm1, bool arm2, bool arm3) {
     if (arm[slot - 1]) skillCountRef(slot) -= 1;
   }
   for (int slot = 1; slot <= 3; ++slot) skillArmedRef(slot) = arm[slot - 1];
+  storeSkillCounts();
+}
+
+void GameBubbleLayer::storeSkillCounts() {
+  // The charge and the armed marker go into one transaction, so that the start-up after a kill
+  // gives back exactly what an unfired armed booster cost.
+  UserData::Batch batch;
   GlobalData* g = GlobalData::sharedGlobalData();
-  g->SetXXSkillNum(skillIndex1, skillCount1);
-  g->SetXXSkillNum(skillIndex2, skillCount2);
-  g->SetXXSkillNum(skillIndex3, skillCount3);
+  for (int slot = 1; slot <= 3; ++slot) {
+    const int booster = skillIndexOf(slot);
+    int armed = 0;
+    for (int other = 1; other <= 3; ++other)
+      if (skillIndexOf(other) == booster && skillArmedRef(other)) ++armed;
+    g->SetXXSkillNumArmed(booster, skillCount(slot), armed);
+  }
+}
+
+bool GameBubbleLayer::anyBoosterArmed() const {
+  return skillArmed1 || skillArmed2 || skillArmed3;
 }
 
 void GameBubbleLayer::cleanUseSkillFlag() {
+  const bool spent = anyBoosterArmed();
   skillArmed1 = false;
   skillArmed2 = false;
   skillArmed3 = false;
+  // The shot took the booster: it is no longer owed back.
+  if (spent) storeSkillCounts();
+}
+
+void GameBubbleLayer::returnArmedBoosters() {
+  if (anyBoosterArmed()) changeUseSkillFlag(false, false, false);
 }
 
 void GameBubbleLayer::addBuyUi(int skillIndex) {
@@ -1025,7 +1057,9 @@ void GameBubbleLayer::saveData(int stars) {
 }
 
 void GameBubbleLayer::setAddBubblePannelVisible(bool show) {
-  if (getChildByTag(kResultDialogTag) || getChildByTag(kOfferDialogTag)) return;
+  // Goal flyers landing after the offer closed to its result dialog still count, but ask for
+  // no second dialog.
+  if (resultDialogShown() || getChildByTag(kOfferDialogTag)) return;
   const int offers = settingsInt(UserData::kGameResurrection, 0);
   if (!show) return;
   if (offers != 0) {
@@ -1054,7 +1088,11 @@ void GameBubbleLayer::setAddBubblePannelVisible(bool show) {
   }
 }
 
-void GameBubbleLayer::gotoWinlayer() { addDialog(makeResultDialog(), kResultDialogTag); }
+void GameBubbleLayer::gotoWinlayer() {
+  // One match has one result dialog.
+  if (resultDialogShown()) return;
+  addDialog(makeResultDialog(), kResultDialogTag);
+}
 
 void GameBubbleLayer::GameResurrection(engine::Ref*) {
   engine::Node* offer = getChildByTag(kOfferDialogTag);
@@ -1110,6 +1148,8 @@ void GameBubbleLayer::runMenuScene(int mode) {
 // own classes. Each call lands here.
 
 void GameBubbleLayer::startFinale() {
+  // The finale clears the launcher: a booster armed on it was never fired.
+  returnArmedBoosters();
   ShiftLogic* rules = playfield ? playfield->getShiftLogic() : nullptr;
   if (rules) rules->completiong();
   else engine::log("GameBubbleLayer: goal reached but the playfield has no rules engine");

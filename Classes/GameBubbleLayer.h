@@ -169,6 +169,9 @@ class GameBubbleLayer : public engine::Layer {
   void changeUseSkillFlag(bool arm1, bool arm2, bool arm3);
   /// Disarms every slot without refund (a shot used the booster).
   void cleanUseSkillFlag();
+  /// Disarms every slot with refund: the armed bubble will never be fired (the match is left,
+  /// or the finale clears the launcher).
+  void returnArmedBoosters();
   /// Opens the booster purchase dialog for booster `skillIndex`.
   void addBuyUi(int skillIndex);
 
@@ -265,6 +268,8 @@ class GameBubbleLayer : public engine::Layer {
   void buttonCallback(engine::Widget* sender, engine::TouchEventType type);
   void scaleAction(engine::TouchEventType type, engine::Widget* widget);
   bool isTutorialRunning() const;
+  /// A result dialog is up, on this layer or on the scene.
+  bool resultDialogShown() const;
   void openPauseDialog();
   void refreshSkillSlot(int slot, int count);
   void applyShotsColour();
@@ -275,6 +280,8 @@ class GameBubbleLayer : public engine::Layer {
   void resetComboArm(COMBOARMWITHHIT& entry);
   float sideBarShift() const;
   int skillCount(int slot) const;
+  bool anyBoosterArmed() const;
+  void storeSkillCounts();
   int& skillCountRef(int slot);
   bool& skillArmedRef(int slot);
   int skillIndexOf(int slot) const;

@@ -7,6 +7,7 @@
 #include "UiConfig.h"
 #include "UserData.h"
 #include "planeMapData.h"
+#include "engine/services/Log.h"
 
 namespace {
 GlobalData* g_instance = nullptr;
@@ -39,6 +40,7 @@ void GlobalData::runStartUp() {
   if (user->GetDesignLevelNum() < mapLevels) user->SetDesignLevelNum(mapLevels);
   if (!user->GetLevelDataInited()) seedFirstRun(levelFiles, mapLevels);
   if (config->debug) user->SetUnlockLevel(std::min(levelFiles, mapLevels), false);
+  refundArmedBoosters();
   levelSelectPageNum = static_cast<int>(config->scrollviewbg.size());
 }
 
@@ -57,6 +59,19 @@ void GlobalData::seedFirstRun(int levelFiles, int mapLevels) {
   sound->SetIsSoundOn(true);
   sound->SetIsMusicOn(true);
   user->SetLevelDataInited(true);
+}
+
+int GlobalData::getGiftBubbleNum() const { return UserData::sharedUserData()->GetGiftBubbleNum(); }
+
+void GlobalData::setGiftBubbleNum(int n) {
+  UserData* user = UserData::sharedUserData();
+  if (user->GetGiftBubbleNum() != n) user->SetGiftBubbleNum(n);
+}
+
+int GlobalData::takeGiftBubbleNum() {
+  const int shots = getGiftBubbleNum();
+  setGiftBubbleNum(0);
+  return shots;
 }
 
 void GlobalData::getCurrentGainScoreandStar(int* score, int* stars) const {
@@ -110,4 +125,39 @@ void GlobalData::SetXXSkillNum(int booster, int count) {
 int GlobalData::AddXXSkillNum(int booster, int delta) {
   SetXXSkillNum(booster, datatext::saturatingAdd(GetXXSkillNum(booster), delta));
   return GetXXSkillNum(booster);
+}
+
+void GlobalData::SetXXSkillNumArmed(int booster, int count, int armed) {
+  UserData::Batch batch;
+  SetXXSkillNum(booster, count);
+  UserData* user = UserData::sharedUserData();
+  if (user->GetArmedSkillNum(booster) != armed) user->SetArmedSkillNum(booster, armed);
+}
+
+namespace {
+// Every booster number a match can arm: the HUD's slots and the boosters the shop sells.
+std::vector<int> armableBoosters() {
+  const UiConfig* config = UiConfig::getInstance();
+  std::vector<int> boosters = {config->mainskill.first, config->mainskill.second,
+                               config->mainskill.three};
+  for (int i = 0; i < static_cast<int>(config->skillitems.size()); ++i) boosters.push_back(i);
+  std::sort(boosters.begin(), boosters.end());
+  boosters.erase(std::unique(boosters.begin(), boosters.end()), boosters.end());
+  return boosters;
+}
+}  // namespace
+
+int GlobalData::refundArmedBoosters() {
+  UserData* user = UserData::sharedUserData();
+  int refunded = 0;
+  for (int booster : armableBoosters()) {
+    const int armed = user->GetArmedSkillNum(booster);
+    if (armed <= 0) continue;
+    const int count = datatext::saturatingAdd(GetXXSkillNum(booster), armed);
+    SetXXSkillNumArmed(booster, count, 0);
+    engine::log("GlobalData: %d of booster %d were armed in a match that never fired them; "
+                "given back (\"SKILL_ARMED_%d\")", armed, booster, booster);
+    refunded += armed;
+  }
+  return refunded;
 }

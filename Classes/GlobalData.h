@@ -20,8 +20,12 @@ class GlobalData {
   static std::string getLevelPointFilePath() { return "CSV/Point.csv"; }
   static std::string getHeadFlagPicPath() { return "UI/UI/LevelUI/level_role.png"; }
 
-  int getGiftBubbleNum() const { return giftBubbleNum; }
-  void setGiftBubbleNum(int n) { giftBubbleNum = n; }
+  /// Gift shots won at the gift box for the next match. Kept in the progress store, so that a
+  /// gift won and not yet played survives the process.
+  int getGiftBubbleNum() const;
+  void setGiftBubbleNum(int n);
+  /// The gift shots, spent: the match that starts takes them and the next one finds none.
+  int takeGiftBubbleNum();
   bool getGiftShow() const { return giftShow; }
   void setGiftShow(bool b) { giftShow = b; }
   int getLevelSelectPageNum() const { return levelSelectPageNum; }
@@ -50,6 +54,13 @@ class GlobalData {
   void SetXXSkillNum(int booster, int count);
   /// Adds `delta` to the count of a booster, clamped to the int32 range; returns the new count.
   int AddXXSkillNum(int booster, int delta);
+  /// Stores the count of a booster together with how many of it are charged for an armed
+  /// bubble not fired yet (UserData::GetArmedSkillNum), in one transaction with whatever else the
+  /// caller's UserData::Batch holds.
+  void SetXXSkillNumArmed(int booster, int count, int armed);
+  /// Gives back every booster still marked as charged for an armed bubble: the match that armed
+  /// it is gone. Run by the start-up; returns how many were given back.
+  int refundArmedBoosters();
 
   /// The play-area width in points and whether side bars centre it (set by the start-up).
   float designWidth = 720.f;
@@ -62,7 +73,6 @@ class GlobalData {
   void runStartUp();
   void seedFirstRun(int levelFiles, int mapLevels);
 
-  int giftBubbleNum = 0;
   bool giftShow = false;
   int levelSelectPageNum = 0;
   bool giftOrGame = false;

@@ -108,7 +108,7 @@ void grantVideoContinue(engine::Node* hud) {
   layer->ResurrectionlateGame();
 }
 
-// Shows the coin reward screen, which credits OpJni::_coinsReward.
+// Shows the coin reward screen, which shows OpJni::_coinsReward.
 void openCoinRewardScreen(engine::Scene* scene) {
   if (scene == nullptr) {
     engine::log("coinsReward: no running scene; reward of %d not shown", OpJni::_coinsReward);
@@ -134,6 +134,10 @@ void OpJni::coinsReward(int amount) {
     engine::log("coinsReward: continue requested by a match that has ended; paying coins");
   }
   _coinsReward = amount;
+  // Credited here, once, as the reward arrives: the screen that shows it may never get to its
+  // own timers (the scene replaced, the game closed), and a second reward must not read this
+  // one's amount.
+  getFreeCoinLayer::credit(amount);
   openCoinRewardScreen(scene);
 }
 

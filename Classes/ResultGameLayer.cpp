@@ -44,8 +44,6 @@ engine::Widget* ResultGameLayer::tagButton(const char* name, int tag) {
 }
 
 bool ResultGameLayer::init() {
-  SoundControl* sound = SoundControl::sharedSoundControl();
-  musicWasOn = sound->GetIsSoundOn();
   won = GlobalData::sharedGlobalData()->getGameWin();
   // The layout is read first: a dialog that cannot be shown must leave the music alone.
   if (won) engine::ArmatureRegistry::instance().addArmatureFile(kStarArmatureFile);
@@ -54,7 +52,10 @@ bool ResultGameLayer::init() {
   // Without its menu button the dialog could never be closed: it is not shown at all.
   if (root->findWidget("btn_menu") == nullptr) return false;
   dialogkit::addShade(this);
-  sound->SetIsSoundOn(false);
+  // Silenced, not switched off: a game closed or killed with the dialog up must start with the
+  // music the player chose.
+  SoundControl::sharedSoundControl()->holdBackgroundMusic();
+  holdingMusic = true;
   dialogkit::playEffect("target");
   uiLayer = engine::WidgetLayer::create();
   uiLayer->addWidget(root);
@@ -149,7 +150,7 @@ void ResultGameLayer::starBurst(int i) {
 
 void ResultGameLayer::resultCallback(engine::Widget* sender, engine::TouchEventType type) {
   if (busy) return;
-  SoundControl::sharedSoundControl()->SetIsSoundOn(musicWasOn);
+  releaseMusic();
   if (type == engine::TouchEventType::Began || type == engine::TouchEventType::Cancelled) {
     dialogkit::pressEffect(sender, type, 0.8f, 1.f, kPressSeconds);
     return;
@@ -160,6 +161,18 @@ void ResultGameLayer::resultCallback(engine::Widget* sender, engine::TouchEventT
   pressedTag = sender->getTag();
   if (!engine::UiActionPlayer::instance().playAction(root, "Remove", [this] { exitDone(); }))
     exitDone();
+}
+
+void ResultGameLayer::releaseMusic() {
+  if (!holdingMusic) return;
+  holdingMusic = false;
+  // At the game's close the sound control is gone before the scenes; nothing is left to release.
+  if (SoundControl::hasInstance()) SoundControl::sharedSoundControl()->releaseBackgroundMusic();
+}
+
+void ResultGameLayer::onExit() {
+  releaseMusic();
+  engine::Layer::onExit();
 }
 
 void ResultGameLayer::exitDone() {

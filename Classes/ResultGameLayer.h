@@ -26,11 +26,14 @@ class ResultGameLayer : public engine::Layer {
   static constexpr const char* kStarBurstName = "star_burst_";
 
   /// The dialog for the outcome in the global state, or nullptr when its layout cannot be
-  /// loaded. Switches the background music off until the first button touch. Autoreleased.
+  /// loaded. Silences the background music until the first button touch (the player's switch
+  /// is left as it is). Autoreleased.
   static ResultGameLayer* create();
 
   /// Reports the result to analytics and counts the shown result.
   void onEnter() override;
+  /// Lets the music play again if no button did.
+  void onExit() override;
   void onEnterTransitionDidFinish() override;
 
  protected:
@@ -43,6 +46,7 @@ class ResultGameLayer : public engine::Layer {
   void starBurst(int i);
   void resultCallback(engine::Widget* sender, engine::TouchEventType type);
   void exitDone();
+  void releaseMusic();
   engine::Widget* tagButton(const char* name, int tag);
 
   engine::WidgetLayer* uiLayer = nullptr;
@@ -56,7 +60,7 @@ class ResultGameLayer : public engine::Layer {
   float panelOffset = 0.f;
   int pressedTag = -1;
   bool busy = false;
-  bool musicWasOn = false;
+  bool holdingMusic = false;  // the dialog keeps the background music silent
   bool won = false;
   int starCount = 0;
 };

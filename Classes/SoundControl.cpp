@@ -120,7 +120,7 @@ void SoundControl::playBackgroundMusic(const std::string& name, bool loop) {
   const SOUNDPARAM* entry = useNameFindPath(name, 0);
   if (!entry || entry->path.empty()) return;
   musicName = name;
-  if (isPlaying) return;
+  if (isPlaying || musicHolds > 0) return;
   engine::AudioEngine& a = audio();
   a.playBackgroundMusic(entry->path, loop);
   a.setBackgroundMusicVolume(a.getBackgroundMusicVolume());
@@ -175,4 +175,15 @@ bool SoundControl::SetIsMusicOn(bool on) {
   UserData::sharedUserData()->SetIsMusicOn(on);
   if (!on) audio().stopAllEffects();
   return previous;
+}
+
+void SoundControl::holdBackgroundMusic() {
+  ++musicHolds;
+  if (isPlaying) audio().stopBackgroundMusic();
+  isPlaying = false;
+}
+
+void SoundControl::releaseBackgroundMusic() {
+  if (musicHolds == 0) return;
+  if (--musicHolds == 0 && isSoundOn && !isPlaying) playBackgroundMusic(musicName, true);
 }

@@ -55,6 +55,13 @@ class SoundControl : public engine::Ref {
   bool GetIsMusicOn() const { return isMusicOn; }
   bool SetIsMusicOn(bool on);
 
+  /// Silences the background music for a screen's lifetime without touching the player's switch
+  /// (stored or not): holds nest, and releasing the last one starts the music again when the
+  /// switch is on. A hold left by a killed process is gone at the next launch.
+  void holdBackgroundMusic();
+  void releaseBackgroundMusic();
+  bool isBackgroundMusicHeld() const { return musicHolds > 0; }
+
   /// The first open entry of that name (stamped with `time` when it is not 0); the table's
   /// second entry when none matches; nullptr when there is no such entry either.
   const SOUNDPARAM* useNameFindPath(const std::string& name, int64_t time);
@@ -78,6 +85,7 @@ class SoundControl : public engine::Ref {
   bool isSoundOn = true;
   bool isMusicOn = true;
   bool isPlaying = false;
+  int musicHolds = 0;
   std::map<std::string, int64_t> lastStart;  // audio path -> time it was last started
   std::deque<std::string> queue;              // removal sounds waiting to play
   engine::AudioEngine* audio_ = nullptr;

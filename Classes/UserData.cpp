@@ -4,11 +4,11 @@
 
 #include "DataText.h"
 #include "OpJni.h"
-#include "OpJni.h"
 #include "engine/services/SettingsStore.h"
 
 namespace {
 UserData* g_instance = nullptr;
+int g_batchDepth = 0;
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -89,9 +89,19 @@ std::string UserData::parseStr(const std::string& text) {
   return out;
 }
 
+UserData::Batch::Batch() { ++g_batchDepth; }
+
+UserData::Batch::~Batch() {
+  if (--g_batchDepth == 0) store().flush();
+}
+
+void UserData::commit() {
+  if (g_batchDepth == 0) store().flush();
+}
+
 void UserData::SetValueByKey(const std::string& key, const std::string& text) {
   store().setStringForKey(key, encryptStr(text));
-  store().flush();
+  commit();
 }
 
 int UserData::GetValueByKey(const std::string& key, const std::string& defaultText) {
@@ -108,7 +118,7 @@ void UserData::setEncodedInt(const std::string& key, int value) {
 
 void UserData::setPlainBool(const char* key, bool value) {
   store().setBoolForKey(key, value);
-  store().flush();
+  commit();
 }
 
 int UserData::GetUserGold() { return GetValueByKey("USER_GOLD", "0"); }
@@ -151,6 +161,16 @@ int UserData::GetXXSkillNum(int booster) {
 void UserData::SetXXSkillNum(int booster, int count) {
   setEncodedInt(levelKey("SKILL_NUM_%d", booster), count);
 }
+
+int UserData::GetArmedSkillNum(int booster) {
+  return GetValueByKey(levelKey("SKILL_ARMED_%d", booster), "0");
+}
+void UserData::SetArmedSkillNum(int booster, int count) {
+  setEncodedInt(levelKey("SKILL_ARMED_%d", booster), count);
+}
+
+int UserData::GetGiftBubbleNum() { return GetValueByKey("GIFT_BUBBLE_NUM", "0"); }
+void UserData::SetGiftBubbleNum(int shots) { setEncodedInt("GIFT_BUBBLE_NUM", shots); }
 
 bool UserData::GetLevelDataInited() { return store().getBoolForKey("TheGameIsInited", false); }
 void UserData::SetLevelDataInited(bool inited) { setPlainBool("TheGameIsInited", inited); }

@@ -20,6 +20,17 @@ class UserData : public engine::Ref {
   static constexpr const char* kGameResurrection = "GAME_RESURRECTION";
   static constexpr const char* kCarIndex = "CarIndex";
 
+  /// Groups the writes made while it lives into one committed transaction: a process killed
+  /// meanwhile keeps all of them or none (a purchase's count and price, an armed booster's
+  /// charge and its marker). Batches nest; the outermost one flushes.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
   /// The process-wide facade; created on first call.
   static UserData* sharedUserData();
   static void destroyInstance();
@@ -50,6 +61,14 @@ class UserData : public engine::Ref {
   void SetLevelStarNum(int level, int stars);
   int GetXXSkillNum(int booster);
   void SetXXSkillNum(int booster, int count);
+  /// Boosters of this number charged for a bubble armed in a match and not fired yet
+  /// ("SKILL_ARMED_%d", default 0). The start-up gives them back: a match that ended without
+  /// firing them, even by the process being killed, must not keep them.
+  int GetArmedSkillNum(int booster);
+  void SetArmedSkillNum(int booster, int count);
+  /// Gift shots won at the gift box and not yet added to a match ("GIFT_BUBBLE_NUM", default 0).
+  int GetGiftBubbleNum();
+  void SetGiftBubbleNum(int shots);
   bool GetLevelDataInited();
   void SetLevelDataInited(bool inited);
   /// The background-music switch ("SOUND_ON", default true).
@@ -78,5 +97,7 @@ class UserData : public engine::Ref {
   UserData() = default;
   void setEncodedInt(const std::string& key, int value);
   void setPlainBool(const char* key, bool value);
+  /// Flushes the store unless a Batch is open.
+  static void commit();
   bool isYingdaoEnd = false;
 };

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "BubbleGameScene.h"
 #include "DialogKit.h"
 #include "GameBubbleLayer.h"
 #include "GlobalData.h"
@@ -16,7 +15,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Log.h"
 
 getFreeCoinLayer* getFreeCoinLayer::create() {
   getFreeCoinLayer* layer = new getFreeCoinLayer();
@@ -26,6 +24,7 @@ getFreeCoinLayer* getFreeCoinLayer::create() {
 }
 
 bool getFreeCoinLayer::init() {
+  reward = OpJni::_coinsReward;
   registerTargetedTouches(kTouchPriority, true);
   engine::ArmatureRegistry::instance().addArmatureFile(kArmatureFile);
   return true;
@@ -35,38 +34,22 @@ bool getFreeCoinLayer::onTouchBegan(engine::Touch*) { return true; }
 
 void getFreeCoinLayer::onEnter() {
   engine::Layer::onEnter();
-  scheduleOnce([this](float) { creditAndShow(); }, 0.5f, "coin_reward_show");
+  scheduleOnce([this](float) { show(reward); }, 0.5f, "coin_reward_show");
   scheduleOnce([this](float) { removeFromParent(true); }, 4.5f, "coin_reward_end");
 }
 
-void getFreeCoinLayer::creditAndShow() {
-  const int reward = OpJni::_coinsReward;
-  credit(reward);
-  show(reward);
-}
-
-// Adds the reward to the coins of the match or the menu on screen and refreshes what shows
-// them; with neither on screen nothing is credited.
-void getFreeCoinLayer::credit(int reward) {
-  GlobalData* g = GlobalData::sharedGlobalData();
+// The coins are the player's whatever is on screen (a loading screen, a scene being replaced);
+// only the refresh of what shows them depends on it.
+void getFreeCoinLayer::credit(int amount) {
+  GlobalData::sharedGlobalData()->AddUserGold(amount);
   if (GameBubbleLayer* hud = dialogkit::runningHud()) {
-    g->AddUserGold(reward);
     hud->refreshShow();
     if (auto* offer = dynamic_cast<RebornGetBubbles*>(hud->getChildByTag(GameBubbleLayer::kOfferDialogTag)))
       offer->shuaxin();
     return;
   }
-  if (dialogkit::runningChild(BubbleGameScene::kTag) != nullptr) {
-    g->AddUserGold(reward);
-    return;
-  }
   engine::Node* menu = dialogkit::runningChild(kMenuLayerTag);
-  if (menu == nullptr) {
-    engine::log("getFreeCoinLayer: neither the match nor the menu is on screen; %d coins not "
-                "credited", reward);
-    return;
-  }
-  g->AddUserGold(reward);
+  if (menu == nullptr) return;
   if (auto* map = dynamic_cast<ScrollLevelLayer*>(menu->getChildByTag(ScrollLevelLayer::kTag)))
     map->shuaxinLayer(nullptr);
   if (auto* offer = dynamic_cast<videoFreeCoinsLayer*>(menu->getChildByTag(kFreeCoinsOfferTag)))

@@ -1,7 +1,8 @@
 #pragma once
-// The coin reward screen after a rewarded video: 0.5 s after it enters it credits the reward
-// (OpJni::_coinsReward) on the match or the menu and shows it with a little animation; 4.5 s
-// after entering it goes away. It swallows every touch while it is up.
+// The coin reward screen after a rewarded video. The coins are credited by `credit` the moment
+// the reward reaches the engine thread (OpJni::coinsReward); the screen only shows the amount
+// (OpJni::_coinsReward when it was made) 0.5 s after it enters, with a little animation, and goes
+// away 4.5 s after entering. It swallows every touch while it is up.
 
 #include "engine/core/Layer.h"
 
@@ -20,7 +21,11 @@ class getFreeCoinLayer : public engine::Layer {
   static constexpr int kMenuLayerTag = 42;
   static constexpr int kFreeCoinsOfferTag = 35;
 
+  /// A screen showing the reward held in OpJni::_coinsReward now.
   static getFreeCoinLayer* create();
+  /// Adds `reward` coins to the player's, whatever screen is up, and refreshes the coins the
+  /// match or the menu shows.
+  static void credit(int reward);
   void onEnter() override;
   bool onTouchBegan(engine::Touch* touch) override;
 
@@ -32,9 +37,8 @@ class getFreeCoinLayer : public engine::Layer {
   bool init();
 
  private:
-  void creditAndShow();
-  static void credit(int reward);
   void show(int reward);
 
+  int reward = 0;
   engine::LabelAtlas* rewardLabel = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "DialogKit.h"
 #include "GlobalData.h"
+#include "UserData.h"
 #include "UiConfig.h"
 #include "engine/services/Log.h"
 #include "engine/services/NotificationCenter.h"
@@ -128,8 +129,13 @@ void propsBuy::buy(int pack) {
   if (coins < p.goldnumber) return;
   busy = true;
   dialogkit::playEffect("buy");
-  g->SetXXSkillNum(skillType, p.beishunumber);
-  g->SetUserGold(coins - p.goldnumber);
+  {
+    // The pack and its price in one transaction: a kill in between must not give one without
+    // the other.
+    UserData::Batch batch;
+    g->SetXXSkillNum(skillType, p.beishunumber);
+    g->SetUserGold(coins - p.goldnumber);
+  }
   if (!engine::UiActionPlayer::instance().playAction(root, "Remove", [this] { exitDone(); }))
     exitDone();
 }

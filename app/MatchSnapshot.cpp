@@ -35,7 +35,7 @@ const StoreKey kFixedKeys[] = {
     {"FIRST_TIME_VALUE", StoreForm::Bool},   {"SOUND_VOLUME_PERCENT", StoreForm::Float},
     {"MUSIC_VOLUME_PERCENT", StoreForm::Float}, {"HAVE_RATE", StoreForm::Bool},
     {"HAVE_RATE_LEVEL", StoreForm::Int},     {"GAME_RESURRECTION", StoreForm::Int},
-    {"CarIndex", StoreForm::Int},
+    {"CarIndex", StoreForm::Int},            {"GIFT_BUBBLE_NUM", StoreForm::Encoded},
 };
 
 void writeStoreKey(SnapshotWriter& w, const std::string& key, StoreForm form) {
@@ -64,8 +64,10 @@ void forEachStoreKey(Fn fn) {
     }
   }
   for (int booster = 0; booster <= kMaxBooster; ++booster) {
-    std::snprintf(key, sizeof key, "SKILL_NUM_%d", booster);
-    fn(std::string(key), StoreForm::Encoded);
+    for (const char* pattern : {"SKILL_NUM_%d", "SKILL_ARMED_%d"}) {
+      std::snprintf(key, sizeof key, pattern, booster);
+      fn(std::string(key), StoreForm::Encoded);
+    }
   }
 }
 

@@ -1,14 +1,24 @@
 #include "DialogFixture.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 
+#include "Classes/DataSingletons.h"
+#include "Classes/GameBubbleLayer.h"
+#include "Classes/GlobalData.h"
 #include "Classes/OpJni.h"
 #include "Classes/UserData.h"
+#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/NativeRegistry.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/services/NotificationCenter.h"
 #include "engine/ui/WidgetLayer.h"
 
@@ -99,6 +109,49 @@ engine::Widget* DialogTest::widgetIn(engine::Node* dialog, const std::string& na
         if (engine::Widget* w = root->findOptionalWidget(name)) return w;
   }
   return nullptr;
+}
+
+bool DialogTest::killedAfter(const std::function<void()>& play) {
+  const std::string path = engine::SettingsStore::instance().filePath();
+  // The profile has one writer: this process lets go of it while the child plays.
+  engine::SettingsStore::instance().close();
+  const pid_t child = fork();
+  if (child == 0) {
+    // The child's own connection to the store, as a process of its own would have.
+    if (!engine::SettingsStore::instance().open(path)) _exit(2);
+    play();
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  const bool waited = child > 0 && waitpid(child, &status, 0) == child;
+  engine::SettingsStore::instance().open(path);
+  return waited && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void DialogTest::relaunch() {
+  const std::string path = engine::SettingsStore::instance().filePath();
+  // This process's screens go (they hold nothing the child's run did not see), on an empty scene.
+  engine::Director::instance().replaceScene(engine::Scene::create());
+  ticks(1);
+  engine::ReleasePool::instance().drain();
+  destroyDataSingletons(nullptr);
+  engine::SettingsStore::instance().close();
+  ASSERT_TRUE(engine::SettingsStore::instance().open(path));
+  GlobalData::sharedGlobalData();
+  majorScene::loadSharedData();
+}
+
+void DialogTest::tapHud(const std::string& name) {
+  ASSERT_NE(hud(), nullptr);
+  tapWidget(hud()->uiLayer->getWidgetByName(name));
+}
+
+engine::Node* DialogTest::pauseByBackKey() {
+  engine::Director::instance().queueBackKey();
+  ticks(1);
+  tickSeconds(1.f);  // the entry animation
+  return hud() ? hud()->pauseDialog : nullptr;
 }
 
 int DialogTest::calls(const std::string& method) const {

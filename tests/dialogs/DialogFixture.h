@@ -2,6 +2,7 @@
 // The dialogs on screen: a real match (or a stand-in menu scene), touches on widgets by name,
 // frames of 1/60 s, and a count of every activity call and notification.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -35,6 +36,18 @@ class DialogTest : public hudtest::HudTest {
   static engine::Vec2 centreOf(const engine::Node* n);
   /// The widget of that name in the dialog's widget layers.
   static engine::Widget* widgetIn(engine::Node* dialog, const std::string& name);
+
+  /// Runs `play` in a child process on this test's store and kills it (SIGKILL) where `play`
+  /// left it, as a phone does to a game in the background; false if the child died otherwise.
+  /// Whatever the child changes is only in the store afterwards.
+  bool killedAfter(const std::function<void()>& play);
+  /// A new launch on the same profile: this process's screens and data are dropped without
+  /// saving anything, the store is read afresh and the data start-up runs.
+  void relaunch();
+  /// Taps the HUD's widget of that name where it is drawn.
+  void tapHud(const std::string& name);
+  /// Opens the pause dialog with the back key and waits for its buttons.
+  engine::Node* pauseByBackKey();
 
   int calls(const std::string& method) const;
   int posted(const std::string& notification) const;

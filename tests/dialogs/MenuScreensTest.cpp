@@ -169,6 +169,8 @@ TEST_F(DialogTest, ACoinRewardOnTheMenuCreditsFiftyAndShowsThem) {
   startMenu();
   GlobalData::sharedGlobalData()->SetUserGold(100);
   OpJni::coinsReward(50);
+  // Credited as the reward arrives; the screen only shows it.
+  EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 150);
   getFreeCoinLayer* reward = nullptr;
   for (engine::Node* c : scene()->getChildren())
     if (auto* r = dynamic_cast<getFreeCoinLayer*>(c)) reward = r;
@@ -176,7 +178,7 @@ TEST_F(DialogTest, ACoinRewardOnTheMenuCreditsFiftyAndShowsThem) {
   engine::RefPtr<getFreeCoinLayer> keep(reward);  // to see it leave
   EXPECT_EQ(reward->getZOrder(), getFreeCoinLayer::kZOrder);
   tickSeconds(0.4f);
-  EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 100);
+  EXPECT_EQ(reward->getRewardLabel(), nullptr);
   tickSeconds(0.2f);
   EXPECT_EQ(GlobalData::sharedGlobalData()->GetUserGold(), 150);
   ASSERT_NE(reward->getRewardLabel(), nullptr);

@@ -134,11 +134,14 @@ TEST_F(ResultTest, TwoStarsShowTwoStarsAndTwoBurstsOnTime) {
 TEST_F(ResultTest, MusicIsSilentUntilTheFirstTouchAndNextPostsAfterTheExit) {
   ResultGameLayer* r = openResult(true, 500, 1);
   SoundControl* sound = SoundControl::sharedSoundControl();
-  EXPECT_FALSE(sound->GetIsSoundOn());
+  // Silenced, while the player's switch stays on.
+  EXPECT_TRUE(sound->isBackgroundMusicHeld());
   tickSeconds(2.f);
-  EXPECT_FALSE(sound->GetIsSoundOn());
+  EXPECT_TRUE(sound->isBackgroundMusicHeld());
+  EXPECT_TRUE(sound->GetIsSoundOn());
   EXPECT_EQ(soundCount("win"), 1);
   tapWidget(widgetIn(r, "btn_next"));
+  EXPECT_FALSE(sound->isBackgroundMusicHeld());
   EXPECT_TRUE(sound->GetIsSoundOn());
   tapWidget(widgetIn(r, "btn_menu"));  // busy
   tickSeconds(1.f);

@@ -102,6 +102,7 @@ public final class JvmHarness {
       expectCallSince(mark, "hiddenNativeAd()", "the closing result dialog hides its advert");
       rewardOnTheMap();
       lostMatchWithAVideoContinue(level);
+      rewardStormDuringAMatch();
     } finally {
       HeadlessHost.stop();
     }
