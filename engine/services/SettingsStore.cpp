@@ -442,6 +442,7 @@ bool SettingsStore::flush() {
   }
   impl_->staged.clear();
   impl_->dataVersion = impl_->readDataVersion();
+  ++commits_;
   return true;
 }
 

@@ -49,6 +49,9 @@ class SettingsStore {
 
   /// Commits the staged writes. Returns false (and logs) when the commit failed.
   bool flush();
+  /// Transactions committed to files by this process so far: what a group of writes that
+  /// must be kept all or none costs, and what a frame spends on synced writes.
+  long long commits() const { return commits_; }
 
  private:
   SettingsStore();
@@ -61,6 +64,7 @@ class SettingsStore {
   Impl* impl_;
   std::string path_;
   std::string readOnly_;
+  long long commits_ = 0;
 };
 
 }  // namespace engine

@@ -72,6 +72,10 @@ void TextureCache::prepareImage(const std::string& path) {
   PictureDecoder::instance().start(FileUtils::instance().fullPathForFilename(path));
 }
 
+bool TextureCache::isPreparing(const std::string& path) const {
+  return PictureDecoder::instance().busyWith(FileUtils::instance().fullPathForFilename(path));
+}
+
 Texture* TextureCache::addImageFromRGBA(const std::string& key, int width, int height,
                                         const unsigned char* rgba) {
   if (width <= 0 || height <= 0 || !rgba) return nullptr;
