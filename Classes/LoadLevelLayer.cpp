@@ -4,6 +4,7 @@
 #include "GlobalData.h"
 #include "LoadingBackdrop.h"
 #include "OpJni.h"
+#include "ScrollLevelLayer.h"
 #include "UserData.h"
 #include "majorScene.h"
 #include "planeData.h"
@@ -70,8 +71,10 @@ void LoadLevelLayer::onEnter() {
     for (std::string& p : matchpreload::picturesOfDialogs(level)) toRead.push_back(std::move(p));
     pictures = std::make_unique<matchpreload::PictureReader>(std::move(toRead));
     texts = std::make_unique<matchpreload::DialogTextPreparer>(level);
-    schedule([this](float) { readPictures(); }, 0.f, kReadKey);
+  } else {
+    pictures = std::make_unique<matchpreload::PictureReader>(ScrollLevelLayer::pictures());
   }
+  schedule([this](float) { readPictures(); }, 0.f, kReadKey);
   schedule([this](float dt) { callVideo(dt); }, kTickInterval, kTickKey);
 }
 
@@ -85,7 +88,7 @@ void LoadLevelLayer::readPictures() {
   // The dialogs' texts come after the pictures: building a layout reads its pictures.
   if (!pictures->done()) {
     pictures->readAhead();
-  } else if (!texts->done()) {
+  } else if (texts && !texts->done()) {
     texts->prepareNext();
   } else {
     unschedule(kReadKey);

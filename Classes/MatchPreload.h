@@ -28,7 +28,8 @@ std::vector<std::string> picturesOfPlay();
 /// that shows it).
 std::vector<std::string> picturesOfDialogs(int level);
 
-/// Reads pictures of a list into the texture cache, in the order of the list.
+/// Reads pictures of a list into the texture cache, in the order of the list (the menus use it
+/// too, for the screen that comes next).
 class PictureReader {
  public:
   explicit PictureReader(std::vector<std::string> pictures) : pictures_(std::move(pictures)) {}
