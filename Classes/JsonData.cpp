@@ -1,20 +1,82 @@
 #include "JsonData.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include "engine/services/FileUtils.h"
-#include "engine/base/JsonParse.h"
 #include "engine/services/Log.h"
 
 namespace jsondata {
 namespace {
 
-std::string place(const std::string& where, const char* name) {
-  return where.empty() ? std::string("\"") + name + "\"" : where + " \"" + name + "\"";
+using engine::JsonFault;
+using engine::JsonType;
+
+engine::JsonPolicy gamePolicy(engine::JsonPolicy::OnFault onFault) {
+  engine::JsonPolicy policy;
+  policy.onFault = onFault;
+  policy.integers = engine::JsonPolicy::Integers::AsWritten;
+  policy.syntax = engine::JsonSyntax::Standard;
+  return policy;
 }
 
+std::string place(const JsonFault& f) {
+  if (f.member.empty()) return f.place;
+  const std::string name = "\"" + f.member + "\"";
+  return f.place.empty() ? name : f.place + " " + name;
+}
+
+const char* typeName(JsonType t) {
+  switch (t) {
+    case JsonType::Integer: return "a 32-bit integer";
+    case JsonType::String: return "a text";
+    case JsonType::Bool: return "true or false";
+    case JsonType::Array: return "a list";
+    case JsonType::Object: return "an object";
+    default: return "a number";
+  }
+}
+
+// What the game reads in place of the member.
+const char* instead(JsonType t) {
+  switch (t) {
+    case JsonType::String: return ", reading an empty text";
+    case JsonType::Bool: return ", reading false";
+    case JsonType::Array:
+    case JsonType::Object: return ", skipped";
+    default: return ", reading 0";
+  }
+}
+
+std::string whole(double d) { return std::to_string(static_cast<long long>(d)); }
+
 }  // namespace
+
+std::string describe(const std::string& file, const JsonFault& f) {
+  using Kind = JsonFault::Kind;
+  switch (f.kind) {
+    case Kind::Syntax:
+      return file + ": not valid JSON (" + f.place + ": " + f.detail +
+             "), keeping the previous data";
+    case Kind::NotAnObject: return file + ": the root is not an object, keeping the previous data";
+    case Kind::Missing: return file + ": " + place(f) + " is missing" + instead(f.expected);
+    case Kind::WrongType:
+      return file + ": " + place(f) + " is not " + typeName(f.expected) + instead(f.expected);
+    case Kind::OutOfRange:
+      return file + ": " + place(f) + " is " + whole(f.value) + ", outside " + whole(f.min) +
+             " to " + whole(f.max) + "; reading " + whole(f.value < f.min ? f.min : f.max);
+    case Kind::UnknownMember: return file + ": " + place(f) + " is not a member the game reads";
+    case Kind::Invalid: break;
+  }
+  return file + ": " + place(f) + ": " + f.detail;
+}
+
+engine::JsonFields fields(const std::string& file) {
+  engine::JsonPolicy policy = gamePolicy(engine::JsonPolicy::OnFault::ReadDefault);
+  policy.report = [file](const JsonFault& f) { engine::log("%s", describe(file, f).c_str()); };
+  return engine::JsonFields("data", file, std::move(policy));
+}
+
+engine::JsonFields entryFields(const std::string& file) {
+  return engine::JsonFields("data", file, gamePolicy(engine::JsonPolicy::OnFault::Refuse));
+}
 
 bool loadObject(const std::string& path, rapidjson::Document& doc) {
   std::string text;
@@ -22,110 +84,7 @@ bool loadObject(const std::string& path, rapidjson::Document& doc) {
     engine::log("%s: cannot be read, keeping the previous data", path.c_str());
     return false;
   }
-  std::string error;
-  if (!engine::parseJson(text, doc, engine::JsonSyntax::Standard, error)) {
-    engine::log("%s: not valid JSON (%s), keeping the previous data", path.c_str(),
-                error.c_str());
-    return false;
-  }
-  if (!doc.IsObject()) {
-    engine::log("%s: the root is not an object, keeping the previous data", path.c_str());
-    return false;
-  }
-  return true;
-}
-
-const rapidjson::Value* member(const rapidjson::Value& obj, const char* name) {
-  if (!obj.IsObject()) return nullptr;
-  auto it = obj.FindMember(name);
-  return it == obj.MemberEnd() ? nullptr : &it->value;
-}
-
-const rapidjson::Value* arrayMember(const rapidjson::Value& obj, const char* name) {
-  const rapidjson::Value* v = member(obj, name);
-  return v && v->IsArray() ? v : nullptr;
-}
-
-const rapidjson::Value* objectMember(const rapidjson::Value& obj, const char* name) {
-  const rapidjson::Value* v = member(obj, name);
-  return v && v->IsObject() ? v : nullptr;
-}
-
-int intMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-              const std::string& where) {
-  const rapidjson::Value* v = member(obj, name);
-  if (!v) return 0;
-  if (v->IsInt()) return v->GetInt();
-  engine::log("%s: %s is not a 32-bit integer, reading 0", file.c_str(),
-              place(where, name).c_str());
-  return 0;
-}
-
-int intMemberInRange(const rapidjson::Value& obj, const char* name, const std::string& file,
-                     const std::string& where, int min, int max) {
-  const int value = intMember(obj, name, file, where);
-  if (value >= min && value <= max) return value;
-  const int clamped = value < min ? min : max;
-  engine::log("%s: %s is %d, outside %d to %d; reading %d", file.c_str(),
-              place(where, name).c_str(), value, min, max, clamped);
-  return clamped;
-}
-
-float numberMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-                   const std::string& where) {
-  const rapidjson::Value* v = member(obj, name);
-  if (!v) return 0.f;
-  if (v->IsNumber()) return static_cast<float>(v->GetDouble());
-  engine::log("%s: %s is not a number, reading 0", file.c_str(), place(where, name).c_str());
-  return 0.f;
-}
-
-int numberAsIntMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-                      const std::string& where) {
-  const rapidjson::Value* v = member(obj, name);
-  if (!v) return 0;
-  if (v->IsInt()) return v->GetInt();
-  if (v->IsNumber()) {
-    double d = v->GetDouble();
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return INT32_MAX;
-    if (d <= -2147483648.0) return INT32_MIN;
-    return static_cast<int>(d);
-  }
-  engine::log("%s: %s is not a number, reading 0", file.c_str(), place(where, name).c_str());
-  return 0;
-}
-
-bool boolMember(const rapidjson::Value& obj, const char* name) {
-  const rapidjson::Value* v = member(obj, name);
-  return v && v->IsTrue();
-}
-
-std::string textMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-                       const std::string& where) {
-  const rapidjson::Value* v = member(obj, name);
-  if (v && v->IsString()) return std::string(v->GetString(), v->GetStringLength());
-  engine::log("%s: %s is %s, reading an empty text", file.c_str(), place(where, name).c_str(),
-              v ? "not a text" : "missing");
-  return std::string();
-}
-
-bool strictInt(const rapidjson::Value& obj, const char* name, int& out, bool absentIsZero) {
-  const rapidjson::Value* v = member(obj, name);
-  if (!v) {
-    out = 0;
-    return absentIsZero;
-  }
-  if (!v->IsInt()) return false;
-  out = v->GetInt();
-  return true;
-}
-
-bool strictText(const rapidjson::Value& obj, const char* name, std::string& out) {
-  const rapidjson::Value* v = member(obj, name);
-  if (!v || !v->IsString()) return false;
-  out.assign(v->GetString(), v->GetStringLength());
-  return true;
+  return fields(path).parse(text, doc);
 }
 
 }  // namespace jsondata

@@ -1,10 +1,15 @@
 #pragma once
-// Reading the game's JSON content files with rapidjson, without ever calling a getter on a
-// value of the wrong type. Every reader names the file in its log line.
+// The game's policy for its own JSON data files (levels, the UI configuration, the sound
+// table), on the engine's field reader: standard JSON; a member that is missing where it is
+// needed, of the wrong type or outside its range reads the default (0, an empty text, false,
+// the nearer end of the range) with one line naming the file and the member, so that one bad
+// member costs one value and never the file.
 
 #include <string>
 
 #include <rapidjson/document.h>
+
+#include "engine/base/JsonFields.h"
 
 namespace jsondata {
 
@@ -12,44 +17,15 @@ namespace jsondata {
 /// the file) when the file cannot be read, is not JSON, or its root is not an object.
 bool loadObject(const std::string& path, rapidjson::Document& doc);
 
-/// The member `name` of `obj` if `obj` is an object holding it, else nullptr.
-const rapidjson::Value* member(const rapidjson::Value& obj, const char* name);
+/// The reader of `file`'s members under the game's policy. Places are written as the game
+/// names them: "" for the top, "\"Star\"", "\"scrollviewbg\"[0]".
+engine::JsonFields fields(const std::string& file);
 
-/// The member as an array, or nullptr when absent or of another type.
-const rapidjson::Value* arrayMember(const rapidjson::Value& obj, const char* name);
+/// A reader that refuses at the first fault, quietly: for entries of a list that are dropped
+/// whole when malformed (the caller names the entry).
+engine::JsonFields entryFields(const std::string& file);
 
-/// The member as an object, or nullptr when absent or of another type.
-const rapidjson::Value* objectMember(const rapidjson::Value& obj, const char* name);
-
-/// A JSON integer member; absent reads 0. Any other type also reads 0 and logs the file and
-/// member (`where` says which entry).
-int intMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-              const std::string& where = "");
-
-/// intMember bounded to [min, max]: a value outside is clamped to the nearer end, with a line
-/// naming the file, the member and the range.
-int intMemberInRange(const rapidjson::Value& obj, const char* name, const std::string& file,
-                     const std::string& where, int min, int max);
-
-/// Any JSON number as float; absent reads 0; another type reads 0 and logs.
-float numberMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-                   const std::string& where = "");
-
-/// Any JSON number truncated to an integer (clamped to int32); absent reads 0.
-int numberAsIntMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-                      const std::string& where = "");
-
-/// True only for the JSON literal true.
-bool boolMember(const rapidjson::Value& obj, const char* name);
-
-/// A required text member: an absent or non-text member reads "" and logs.
-std::string textMember(const rapidjson::Value& obj, const char* name, const std::string& file,
-                       const std::string& where = "");
-
-/// Strict readers for entries that are rejected when malformed: true and `out` set when the
-/// member is a JSON integer (or absent, reading 0, when `absentIsZero`).
-bool strictInt(const rapidjson::Value& obj, const char* name, int& out, bool absentIsZero = true);
-/// True and `out` set when the member is a JSON string.
-bool strictText(const rapidjson::Value& obj, const char* name, std::string& out);
+/// The game's line for a fault of `file`.
+std::string describe(const std::string& file, const engine::JsonFault& fault);
 
 }  // namespace jsondata

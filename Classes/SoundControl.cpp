@@ -46,7 +46,8 @@ bool SoundControl::InitSoundParam() {
   rapidjson::Document doc;
   if (!jsondata::loadObject(kSoundFile, doc)) return false;
   table.clear();
-  if (const rapidjson::Value* list = jsondata::arrayMember(doc, "soundUrl")) {
+  engine::JsonFields fields = jsondata::fields(kSoundFile);
+  if (const rapidjson::Value* list = fields.getArray(doc, "soundUrl", "", false)) {
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
       const rapidjson::Value& e = (*list)[i];
       const std::string where = "\"soundUrl\"[" + std::to_string(i) + "]";
@@ -55,11 +56,11 @@ bool SoundControl::InitSoundParam() {
         continue;
       }
       SOUNDPARAM p;
-      p.open = jsondata::boolMember(e, "open");
-      p.name = jsondata::textMember(e, "name", kSoundFile, where);
-      p.path = jsondata::textMember(e, "path", kSoundFile, where);
+      p.open = fields.getBool(e, "open", where, false);
+      p.name = fields.requireString(e, "name", where);
+      p.path = fields.requireString(e, "path", where);
       p.lastPlay = 1;
-      double seconds = jsondata::numberMember(e, "timepiece", kSoundFile, where);
+      double seconds = fields.getFloat(e, "timepiece", where, 0.f);
       p.timepiece = std::isfinite(seconds) && std::fabs(seconds) < 2.0e6
                         ? static_cast<int>(seconds * 1000.0)
                         : 0;

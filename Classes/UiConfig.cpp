@@ -15,33 +15,38 @@ using rapidjson::Value;
 /// Reads the members of one file, naming the file and the entry in every complaint.
 class ConfigReader {
  public:
-  explicit ConfigReader(const std::string& file) : file_(file) {}
+  explicit ConfigReader(const std::string& file) : file_(file), fields_(jsondata::fields(file)) {}
 
-  int i(const Value& o, const char* name) { return jsondata::intMember(o, name, file_, where_); }
+  int i(const Value& o, const char* name) { return fields_.getInt(o, name, where_, 0); }
   /// An integer that means something only within [min, max] (coins, counts, colours).
   int i(const Value& o, const char* name, int min, int max) {
-    return jsondata::intMemberInRange(o, name, file_, where_, min, max);
+    return fields_.getInt(o, name, where_, 0, min, max);
   }
   /// Coins and counts, never below 0.
   int n(const Value& o, const char* name) { return i(o, name, 0, INT32_MAX); }
   /// One channel of a colour.
   int rgb(const Value& o, const char* name) { return i(o, name, 0, 255); }
-  float f(const Value& o, const char* name) {
-    return jsondata::numberMember(o, name, file_, where_);
-  }
+  float f(const Value& o, const char* name) { return fields_.getFloat(o, name, where_, 0.f); }
+  /// Any number, its fraction cut off (the far ends of int32 where it is beyond them).
   int fi(const Value& o, const char* name) {
-    return jsondata::numberAsIntMember(o, name, file_, where_);
+    const double d = fields_.getNumber(o, name, where_, 0.0);
+    if (d >= 2147483647.0) return INT32_MAX;
+    if (d <= -2147483648.0) return INT32_MIN;
+    return static_cast<int>(d);
   }
-  bool b(const Value& o, const char* name) { return jsondata::boolMember(o, name); }
+  bool b(const Value& o, const char* name) { return fields_.getBool(o, name, where_, false); }
   std::string s(const Value& o, const char* name) {
-    return jsondata::textMember(o, name, file_, where_);
+    return fields_.requireString(o, name, where_);
+  }
+  const Value* array(const Value& o, const char* name) {
+    return fields_.getArray(o, name, where_, false);
   }
 
   /// Empties `out` and refills it from the array member `name`; non-object elements are skipped.
   template <class Record, class Fill>
   void list(const Value& root, const char* name, std::vector<Record>& out, Fill fill) {
     out.clear();
-    const Value* array = jsondata::arrayMember(root, name);
+    const Value* array = this->array(root, name);
     if (!array) return;
     const std::string outer = where_;  // lists nest ("guid_param" holds "picarray")
     for (rapidjson::SizeType k = 0; k < array->Size(); ++k) {
@@ -62,7 +67,7 @@ class ConfigReader {
   template <class Record, class Fill>
   void object(const Value& root, const char* name, Record& out, Fill fill) {
     out = Record();
-    const Value* o = jsondata::objectMember(root, name);
+    const Value* o = fields_.getObject(root, name, where_, false);
     if (!o) return;
     where_ = std::string("\"") + name + "\"";
     fill(*this, *o, out);
@@ -74,6 +79,7 @@ class ConfigReader {
 
  private:
   std::string file_;
+  engine::JsonFields fields_;
   std::string where_;
 };
 
@@ -87,7 +93,7 @@ void fillSkillIt(ConfigReader& c, const Value& e, SKILLIT& r) {
 }
 
 void fillSkillItems(ConfigReader& c, const Value& e, SKILLITEMS& r) {
-  if (const Value* param = jsondata::arrayMember(e, "param")) {
+  if (const Value* param = c.array(e, "param")) {
     rapidjson::SizeType n = param->Size();
     if (n > r.param.size()) {
       engine::log("%s: %s has %u \"param\" entries, reading the first %zu", c.file().c_str(),

@@ -17,6 +17,16 @@ class UiConfig {
   /// Reads the file. A missing or malformed file keeps the current values (one log line).
   bool InitUiConfig(const std::string& path);
 
+  /// The members of the file, all that InitUiConfig reads; the content checker wants each and
+  /// names any other, so a member read here must be listed here.
+  static constexpr const char* kFileMembers[] = {
+      "debug",           "rated",           "noRate",          "RateloseTime",  "initgold",
+      "levelCount",      "initskill",       "guid_param",      "shop",          "skillitems",
+      "selectedskill",   "mainskill",       "goalmaps",        "mainadd5",      "scrollviewbg",
+      "scrollmenupic",   "scoreparam",      "bigscoreparam",   "encourage",     "lavebubbleparam",
+      "lavebubblecolor", "buy_notice",      "selected_notice", "mainlvparam",   "ComboFont",
+      "ComboFontParam",  "ComboArm",        "ComboArmParam"};
+
   /// The "bgpath" of the map page; the last entry's when no entry has that page; "" when the
   /// list is empty.
   std::string getScrollViewBg(int page) const;

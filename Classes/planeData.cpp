@@ -1,6 +1,7 @@
 #include "planeData.h"
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -13,9 +14,6 @@
 
 namespace {
 planeData* g_instance = nullptr;
-
-using jsondata::strictInt;
-using jsondata::strictText;
 
 bool cellOnGrid(int row, int col) {
   return row >= 0 && row < kGridRows && col >= 0 && col < kGridCols - (row % 2);
@@ -50,15 +48,29 @@ void logMalformed(const std::string& file, const char* list, int index) {
               file.c_str(), list, index);
 }
 
-void readObjChance(const rapidjson::Value& root, const std::string& file,
-                   std::vector<ObjChance>& out) {
+// An entry of a list is dropped whole when one of its members is missing or of the wrong type:
+// `entry` refuses at the first fault and is cleared for each entry.
+bool readEntry(engine::JsonFields& entry, const rapidjson::Value& e,
+               const std::function<void(engine::JsonFields&)>& read) {
+  entry.clearFaults();
+  if (!e.IsObject()) return false;
+  read(entry);
+  return !entry.failed();
+}
+
+void readObjChance(engine::JsonFields& fields, const rapidjson::Value& root,
+                   const std::string& file, std::vector<ObjChance>& out) {
   out.clear();
-  const rapidjson::Value* list = jsondata::arrayMember(root, "ObjChance");
+  const rapidjson::Value* list = fields.getArray(root, "ObjChance", "", false);
   if (!list) return;
+  engine::JsonFields entry = jsondata::entryFields(file);
   for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
     const rapidjson::Value& e = (*list)[i];
     ObjChance c;
-    if (!e.IsObject() || !strictText(e, "Key", c.Key) || !strictInt(e, "P", c.P)) {
+    if (!readEntry(entry, e, [&](engine::JsonFields& f) {
+          c.Key = f.requireString(e, "Key", "");
+          c.P = f.getInt(e, "P", "", 0);
+        })) {
       logMalformed(file, "ObjChance", static_cast<int>(i));
       continue;
     }
@@ -71,20 +83,26 @@ void readObjChance(const rapidjson::Value& root, const std::string& file,
   }
 }
 
-void readBubbles(const rapidjson::Value& root, const std::string& file,
-                 std::vector<LEVELDATA>& out) {
+void readBubbles(engine::JsonFields& fields, const rapidjson::Value& root,
+                 const std::string& file, std::vector<LEVELDATA>& out) {
   out.clear();
-  const rapidjson::Value* list = jsondata::arrayMember(root, "bubble");
+  const rapidjson::Value* list = fields.getArray(root, "bubble", "", false);
   if (!list) return;
   CellGuard guard(file, "bubble");
+  engine::JsonFields entry = jsondata::entryFields(file);
   for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
     const rapidjson::Value& e = (*list)[i];
     LEVELDATA b;
-    bool ok = e.IsObject() && strictText(e, "key", b.key) && strictInt(e, "x", b.x) &&
-              strictInt(e, "y", b.y) && strictInt(e, "T", b.T) && strictInt(e, "I", b.I) &&
-              strictInt(e, "C", b.C);
-    // An entry without "F" keeps the fresh record's "N" (no overlay).
-    if (ok && jsondata::member(e, "F")) ok = strictText(e, "F", b.F);
+    const bool ok = readEntry(entry, e, [&](engine::JsonFields& f) {
+      b.key = f.requireString(e, "key", "");
+      b.x = f.getInt(e, "x", "", 0);
+      b.y = f.getInt(e, "y", "", 0);
+      b.T = f.getInt(e, "T", "", 0);
+      b.I = f.getInt(e, "I", "", 0);
+      b.C = f.getInt(e, "C", "", 0);
+      // An entry without "F" keeps the fresh record's "N" (no overlay).
+      b.F = f.getString(e, "F", "", b.F);
+    });
     if (!ok) {
       logMalformed(file, "bubble", static_cast<int>(i));
       continue;
@@ -94,17 +112,23 @@ void readBubbles(const rapidjson::Value& root, const std::string& file,
 }
 
 template <class Entry>
-void readPlacements(const rapidjson::Value& root, const std::string& file, const char* name,
-                    bool onGrid, std::vector<Entry>& out) {
+void readPlacements(engine::JsonFields& fields, const rapidjson::Value& root,
+                    const std::string& file, const char* name, bool onGrid,
+                    std::vector<Entry>& out) {
   out.clear();
-  const rapidjson::Value* list = jsondata::arrayMember(root, name);
+  const rapidjson::Value* list = fields.getArray(root, name, "", false);
   if (!list) return;
   CellGuard guard(file, name);
+  engine::JsonFields entry = jsondata::entryFields(file);
   for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
     const rapidjson::Value& e = (*list)[i];
     Entry p;
-    if (!e.IsObject() || !strictText(e, "key", p.key) || !strictInt(e, "x", p.x) ||
-        !strictInt(e, "y", p.y) || !strictInt(e, "T", p.T)) {
+    if (!readEntry(entry, e, [&](engine::JsonFields& f) {
+          p.key = f.requireString(e, "key", "");
+          p.x = f.getInt(e, "x", "", 0);
+          p.y = f.getInt(e, "y", "", 0);
+          p.T = f.getInt(e, "T", "", 0);
+        })) {
       logMalformed(file, name, static_cast<int>(i));
       continue;
     }
@@ -208,29 +232,29 @@ bool planeData::InitLveleData(int level) {
   rapidjson::Document doc;
   if (!jsondata::loadObject(file, doc)) return false;
 
-  readObjChance(doc, file, ObjChance);
-  readBubbles(doc, file, bubble);
+  engine::JsonFields fields = jsondata::fields(file);
+  readObjChance(fields, doc, file, ObjChance);
+  readBubbles(fields, doc, file, bubble);
   // Overlay placements build nothing, so only tiles, which fill a cell table, must be on grid.
-  readPlacements(doc, file, "sub", false, sub);
-  readPlacements(doc, file, "tile", true, tile);
+  readPlacements(fields, doc, file, "sub", false, sub);
+  readPlacements(fields, doc, file, "tile", true, tile);
 
   static const rapidjson::Value kEmpty(rapidjson::kObjectType);
-  const rapidjson::Value* star = jsondata::objectMember(doc, "Star");
+  const rapidjson::Value* star = fields.getObject(doc, "Star", "", false);
   const rapidjson::Value& s = star ? *star : kEmpty;
-  star1 = jsondata::intMemberInRange(s, "star1", file, "\"Star\"", 0, kMaxStarScore);
-  star2 = jsondata::intMemberInRange(s, "star2", file, "\"Star\"", 0, kMaxStarScore);
-  star3 = jsondata::intMemberInRange(s, "star3", file, "\"Star\"", 0, kMaxStarScore);
+  star1 = fields.getInt(s, "star1", "\"Star\"", 0, 0, kMaxStarScore);
+  star2 = fields.getInt(s, "star2", "\"Star\"", 0, 0, kMaxStarScore);
+  star3 = fields.getInt(s, "star3", "\"Star\"", 0, 0, kMaxStarScore);
 
-  const rapidjson::Value* type = jsondata::objectMember(doc, "LevelType");
+  const rapidjson::Value* type = fields.getObject(doc, "LevelType", "", false);
   const rapidjson::Value& t = type ? *type : kEmpty;
-  Type = jsondata::intMember(t, "Type", file, "\"LevelType\"");
+  Type = fields.getInt(t, "Type", "\"LevelType\"", 0);
   if (type && (Type < 0 || Type > 2))
     engine::log("%s: \"LevelType\" \"Type\" is %d, which is no goal (0 tiles, 1 bubbles, 2 gems)",
                 file.c_str(), Type);
-  Number = jsondata::intMemberInRange(t, "Number", file, "\"LevelType\"", 0, kMaxGoalNumber);
+  Number = fields.getInt(t, "Number", "\"LevelType\"", 0, 0, kMaxGoalNumber);
   // A level without a goal item may leave "Key" out; one of another type is a content fault.
-  Key.clear();
-  if (jsondata::member(t, "Key")) Key = jsondata::textMember(t, "Key", file, "\"LevelType\"");
-  BallNumber = jsondata::intMemberInRange(doc, "BallNumber", file, "", 0, kMaxShots);
+  Key = fields.getString(t, "Key", "\"LevelType\"", "");
+  BallNumber = fields.getInt(doc, "BallNumber", "", 0, 0, kMaxShots);
   return true;
 }

@@ -20,6 +20,11 @@ class planeData {
   /// the grid, or that repeat a cell of their list are dropped with a log line each.
   bool InitLveleData(int level);
 
+  /// The members of a level file, all that InitLveleData reads; the content checker names any
+  /// other, so a member read here must be listed here.
+  static constexpr const char* kFileMembers[] = {"ObjChance", "bubble", "sub",       "tile",
+                                                 "Star",      "LevelType", "BallNumber"};
+
   /// Bounds of the numbers a level file holds; a value outside is clamped with a log line.
   static constexpr int kMaxShots = 999;
   static constexpr int kMaxStarScore = 100000000;

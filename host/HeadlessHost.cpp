@@ -9,7 +9,6 @@
 #include "Classes/UserData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/NullRenderer.h"
-#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -17,6 +16,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
+#include "session/Session.h"
 
 namespace host {
 namespace {
@@ -53,9 +53,12 @@ bool start(const HostOptions& options, std::string& error) {
     return false;
   }
   engine::FileUtils& files = engine::FileUtils::instance();
-  files.setSearchPaths({options.contentDir});
   files.setWritablePath(options.writableDir);
-  if (!engine::SettingsStore::instance().open(files.getWritablePath() + "settings.db")) {
+  session::Setup setup;
+  setup.contentDirs = {options.contentDir};
+  setup.storePath = files.getWritablePath() + "settings.db";
+  if (!session::bringUp(setup)) {
+    session::tearDown();
     error = "cannot open the settings store in \"" + options.writableDir + "\"";
     return false;
   }
@@ -113,17 +116,11 @@ void enterForeground() {
 
 void stop() {
   if (!ownedByCaller()) return;
-  engine::Director& director = engine::Director::instance();
   engine::SettingsStore::instance().flush();
-  director.end();
-  director.setRenderer(nullptr);
-  engine::ReleasePool::instance().drain();
-  game->app.reset();  // the game's data objects, in their order
-  director.reset();
+  session::tearDown();
+  game->app.reset();  // its data objects went with the tear-down
+  // A host's run ends with its process or its activity: the pictures go too.
   engine::TextureCache::instance().removeAllTextures();
-  engine::AudioEngine::shutdown();
-  engine::SettingsStore::instance().close();
-  engine::setClockSource(nullptr);
   game.reset();
 }
 

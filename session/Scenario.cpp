@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -11,7 +12,7 @@
 #include "Classes/UserData.h"
 #include "engine/services/SettingsStore.h"
 #include "session/TextFile.h"
-#include "engine/base/JsonParse.h"
+#include "engine/base/JsonFields.h"
 
 namespace {
 
@@ -61,45 +62,63 @@ bool isTouch(ScenarioEventType t) {
          t == ScenarioEventType::Up || t == ScenarioEventType::Cancel;
 }
 
-// Reads integer member `name` of `obj` within [lo, hi]; absent leaves `into` alone.
-bool readInt(const Value& obj, const char* name, long lo, long hi, long& into,
-             const std::string& where, std::string& error) {
-  auto it = obj.FindMember(name);
-  if (it == obj.MemberEnd()) return true;
-  if (!it->value.IsInt64() || it->value.GetInt64() < lo || it->value.GetInt64() > hi) {
-    error = where + ": \"" + name + "\" must be a whole number from " + std::to_string(lo) +
-            " to " + std::to_string(hi);
-    return false;
+// What a member of the format is, in the words of an error ("\"events\" must be ...").
+struct Meaning {
+  const char* member;
+  const char* words;
+};
+const Meaning kMeanings[] = {
+    {"profile", "must be a folder name"},
+    {"files", "must map relative content paths to their text"},
+    {"store", "must map settings-store keys to values"},
+    {"events", "must be a list of events"},
+    {"type", "must be one of down, move, up, cancel, back, reward, settle, snapshot, end"},
+    {"x", "must be a finite number of design points from -100000 to 100000"},
+    {"y", "must be a finite number of design points from -100000 to 100000"},
+};
+
+std::string wholeNumber(double d) { return std::to_string(static_cast<long long>(d)); }
+
+std::string mustBe(const engine::JsonFault& f) {
+  for (const Meaning& m : kMeanings) {
+    if (f.member == m.member) return m.words;
   }
-  into = long(it->value.GetInt64());
-  return true;
+  switch (f.expected) {
+    case engine::JsonType::Integer:
+      if (f.min <= double(INT_MIN) && f.max >= double(INT_MAX)) return "must be a whole number";
+      return "must be a whole number from " + wholeNumber(f.min) + " to " + wholeNumber(f.max);
+    case engine::JsonType::Bool: return "must be true or false";
+    case engine::JsonType::String: return "must be a text";
+    case engine::JsonType::Array: return "must be a list";
+    case engine::JsonType::Object: return "must be an object";
+    default: return "must be a finite number";
+  }
 }
 
-bool readCoordinate(const Value& obj, const char* name, float& into, const std::string& where,
-                    std::string& error) {
-  auto it = obj.FindMember(name);
-  if (it == obj.MemberEnd() || !it->value.IsNumber() || !std::isfinite(it->value.GetDouble()) ||
-      std::fabs(it->value.GetDouble()) > 100000.0) {
-    error = where + ": a touch needs a finite number \"" + name + "\" (design points)";
-    return false;
+// A scenario's words for a fault: one line, the place first.
+std::string scenarioError(const engine::JsonFault& f) {
+  using Kind = engine::JsonFault::Kind;
+  const std::string at = f.place.empty() ? "" : f.place + ": ";
+  switch (f.kind) {
+    case Kind::Syntax: return "not valid JSON at " + f.place + ": " + f.detail;
+    case Kind::NotAnObject: return "a scenario must be a JSON object";
+    case Kind::UnknownMember: return at + "unknown member " + quoted(f.member);
+    case Kind::Missing:
+    case Kind::WrongType:
+    case Kind::OutOfRange: return at + quoted(f.member) + " " + mustBe(f);
+    case Kind::Invalid: break;
   }
-  into = float(it->value.GetDouble());
-  return true;
+  return at + f.detail;
 }
 
-// Rejects members the format does not know, so a misspelt name is not silently ignored.
-bool onlyKnownMembers(const Value& obj, std::initializer_list<const char*> known,
-                      const std::string& where, std::string& error) {
-  for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
-    bool ok = false;
-    const std::string name(it->name.GetString(), it->name.GetStringLength());
-    for (const char* k : known) ok = ok || name == k;
-    if (!ok) {
-      error = where + ": unknown member " + quoted(name);
-      return false;
-    }
-  }
-  return true;
+// Scenarios are refused at their first fault, which becomes `error`.
+engine::JsonFields scenarioFields(std::string& error) {
+  engine::JsonPolicy policy;
+  policy.onFault = engine::JsonPolicy::OnFault::Refuse;
+  policy.integers = engine::JsonPolicy::Integers::AsWritten;
+  policy.syntax = engine::JsonSyntax::Standard;
+  policy.report = [&error](const engine::JsonFault& f) { error = scenarioError(f); };
+  return engine::JsonFields("scenario", "", std::move(policy));
 }
 
 // A content path must stay inside the overlay folder.
@@ -116,67 +135,49 @@ bool safeRelativePath(const std::string& path) {
   return path.back() != '/';
 }
 
-bool parseEvent(const Value& v, size_t index, ScenarioEvent& e, std::string& error) {
-  std::string where = "events[" + std::to_string(index) + "]";
+bool parseEvent(engine::JsonFields& f, const Value& v, size_t index, ScenarioEvent& e) {
+  const std::string where = "events[" + std::to_string(index) + "]";
   if (!v.IsObject()) {
-    error = where + ": an event must be an object";
+    f.fail(where, "an event must be an object");
     return false;
   }
-  if (!onlyKnownMembers(v, {"type", "frame", "after", "id", "x", "y", "amount", "limit"}, where,
-                        error)) {
+  if (!f.onlyMembers(v, where, {"type", "frame", "after", "id", "x", "y", "amount", "limit"}))
     return false;
-  }
-  auto type = v.FindMember("type");
-  if (type == v.MemberEnd() || !type->value.IsString()) {
-    error = where + ": missing \"type\" (down, move, up, cancel, back, reward, settle, "
-                    "snapshot, end)";
-    return false;
-  }
+  const std::string type = f.requireString(v, "type", where);
+  if (f.failed()) return false;
   bool known = false;
   for (const EventName& n : kEventNames) {
-    if (type->value.GetString() == std::string(n.name)) {
+    if (type == n.name) {
       e.type = n.type;
       known = true;
     }
   }
   if (!known) {
-    error = where + ": unknown event type " +
-            quoted(std::string(type->value.GetString(), type->value.GetStringLength()));
+    f.fail(where, "unknown event type " + quoted(type));
     return false;
   }
-  bool hasFrame = v.HasMember("frame"), hasAfter = v.HasMember("after");
-  if (hasFrame == hasAfter) {
-    error = where + ": give exactly one of \"frame\" and \"after\"";
+  if (f.has(v, "frame") == f.has(v, "after")) {
+    f.fail(where, "give exactly one of \"frame\" and \"after\"");
     return false;
   }
-  long frame = -1, after = 0, id = 0, amount = 50, limit = Scenario::kDefaultSettleLimit;
-  if (!readInt(v, "frame", 0, Scenario::kMaxFrame, frame, where, error) ||
-      !readInt(v, "after", 0, Scenario::kMaxFrame, after, where, error) ||
-      !readInt(v, "id", 0, 9, id, where, error) ||
-      !readInt(v, "amount", 0, 1000000, amount, where, error) ||
-      !readInt(v, "limit", 1, Scenario::kMaxFrame, limit, where, error)) {
-    return false;
+  e.frame = f.getInt(v, "frame", where, -1, 0, Scenario::kMaxFrame);
+  e.after = f.getInt(v, "after", where, 0, 0, Scenario::kMaxFrame);
+  e.id = f.getInt(v, "id", where, 0, 0, 9);
+  e.amount = f.getInt(v, "amount", where, 50, 0, 1000000);
+  e.limit = f.getInt(v, "limit", where, Scenario::kDefaultSettleLimit, 1, Scenario::kMaxFrame);
+  if (!f.failed() && isTouch(e.type)) {
+    constexpr double kFarthest = 100000.0;
+    e.point.x = float(f.requireNumber(v, "x", where, -kFarthest, kFarthest));
+    e.point.y = float(f.requireNumber(v, "y", where, -kFarthest, kFarthest));
   }
-  e.frame = int(frame);
-  e.after = int(after);
-  e.id = int(id);
-  e.amount = int(amount);
-  e.limit = int(limit);
-  if (isTouch(e.type)) {
-    if (!readCoordinate(v, "x", e.point.x, where, error) ||
-        !readCoordinate(v, "y", e.point.y, where, error)) {
-      return false;
-    }
-  }
-  return true;
+  return !f.failed();
 }
 
-bool parseStoreValue(const std::string& key, const Value& v, ScenarioStoreValue& s,
-                     std::string& error) {
-  std::string where = "store " + quoted(key);
+bool parseStoreValue(engine::JsonFields& f, const std::string& key, const Value& v,
+                     ScenarioStoreValue& s) {
   s.key = key;
   if (key.empty()) {
-    error = "store: a key must not be empty";
+    f.fail("store", "a key must not be empty");
     return false;
   }
   if (v.IsBool()) {
@@ -196,110 +197,83 @@ bool parseStoreValue(const std::string& key, const Value& v, ScenarioStoreValue&
     s.kind = ScenarioStoreValue::Kind::Encoded;
     s.intValue = v["encoded"].GetInt();
   } else {
-    error = where + ": a value is a boolean, an integer, a number, a text or "
-                    "{\"encoded\": integer}";
+    f.fail("store " + quoted(key),
+           "a value is a boolean, an integer, a number, a text or {\"encoded\": integer}");
     return false;
   }
   return true;
 }
 
-bool parseTop(const Value& doc, Scenario& out, std::string& error) {
-  if (!doc.IsObject()) {
-    error = "a scenario must be a JSON object";
+bool parseFrameSize(engine::JsonFields& f, const Value& doc, Scenario& out) {
+  auto it = doc.FindMember("frameSize");
+  if (it == doc.MemberEnd()) return true;
+  const Value& size = it->value;
+  if (!size.IsArray() || size.Size() != 2 || !size[0].IsInt() || !size[1].IsInt() ||
+      size[0].GetInt() <= 0 || size[1].GetInt() <= 0 || size[0].GetInt() > 16384 ||
+      size[1].GetInt() > 16384) {
+    f.fail("", "\"frameSize\" must be [width, height] in pixels, each 1 to 16384");
     return false;
   }
-  if (!onlyKnownMembers(doc, {"frameSize", "seed", "profile", "level", "videoReady", "giftAd", "files", "store",
-                         "events"},
-                        "scenario", error)) {
+  out.frameSize = engine::Size(float(size[0].GetInt()), float(size[1].GetInt()));
+  return true;
+}
+
+bool parseFiles(engine::JsonFields& f, const Value& doc, Scenario& out) {
+  const Value* files = f.getObject(doc, "files", "", false);
+  if (!files) return !f.failed();
+  for (auto it = files->MemberBegin(); it != files->MemberEnd(); ++it) {
+    std::string path(it->name.GetString(), it->name.GetStringLength());
+    if (!safeRelativePath(path)) {
+      f.fail("files", quoted(path) + " is not a relative path inside the content folder");
+      return false;
+    }
+    std::string text;
+    if (it->value.IsString()) {
+      text.assign(it->value.GetString(), it->value.GetStringLength());
+    } else {
+      // A JSON file may be given as JSON; it is written out as compact text.
+      rapidjson::StringBuffer buffer;
+      rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+      it->value.Accept(writer);
+      text = buffer.GetString();
+    }
+    out.files.emplace_back(path, text);
+  }
+  return !f.failed();
+}
+
+bool parseTop(engine::JsonFields& f, const Value& doc, Scenario& out) {
+  if (!f.onlyMembers(doc, "scenario",
+                     {"frameSize", "seed", "profile", "level", "videoReady", "giftAd", "files",
+                      "store", "events"}) ||
+      !parseFrameSize(f, doc, out)) {
     return false;
   }
-  if (doc.HasMember("frameSize")) {
-    const Value& f = doc["frameSize"];
-    if (!f.IsArray() || f.Size() != 2 || !f[0].IsInt() || !f[1].IsInt() || f[0].GetInt() <= 0 ||
-        f[1].GetInt() <= 0 || f[0].GetInt() > 16384 || f[1].GetInt() > 16384) {
-      error = "\"frameSize\" must be [width, height] in pixels, each 1 to 16384";
-      return false;
-    }
-    out.frameSize = engine::Size(float(f[0].GetInt()), float(f[1].GetInt()));
-  }
-  if (doc.HasMember("seed")) {
-    if (!doc["seed"].IsInt64()) {
-      error = "\"seed\" must be a whole number";
-      return false;
-    }
-    out.hasSeed = true;
-    out.seed = long(doc["seed"].GetInt64());
-  }
-  if (doc.HasMember("profile")) {
-    if (!doc["profile"].IsString()) {
-      error = "\"profile\" must be a folder name";
-      return false;
-    }
-    out.profileDir = doc["profile"].GetString();
-  }
-  for (auto flag : {std::make_pair("videoReady", &out.videoReady),
-                    std::make_pair("giftAd", &out.giftAd)}) {
-    auto it = doc.FindMember(flag.first);
-    if (it == doc.MemberEnd()) continue;
-    if (!it->value.IsBool()) {
-      error = std::string("\"") + flag.first + "\" must be true or false";
-      return false;
-    }
-    *flag.second = it->value.GetBool();
-  }
-  long level = 0;
-  if (!readInt(doc, "level", 1, 100000, level, "scenario", error)) return false;
-  out.level = int(level);
-  if (doc.HasMember("files")) {
-    const Value& files = doc["files"];
-    if (!files.IsObject()) {
-      error = "\"files\" must map relative content paths to their text";
-      return false;
-    }
-    for (auto it = files.MemberBegin(); it != files.MemberEnd(); ++it) {
-      std::string path(it->name.GetString(), it->name.GetStringLength());
-      if (!safeRelativePath(path)) {
-        error = "files: " + quoted(path) + " is not a relative path inside the content folder";
-        return false;
-      }
-      std::string text;
-      if (it->value.IsString()) {
-        text.assign(it->value.GetString(), it->value.GetStringLength());
-      } else {
-        // A JSON file may be given as JSON; it is written out as compact text.
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        it->value.Accept(writer);
-        text = buffer.GetString();
-      }
-      out.files.emplace_back(path, text);
-    }
-  }
-  if (doc.HasMember("store")) {
-    const Value& store = doc["store"];
-    if (!store.IsObject()) {
-      error = "\"store\" must map settings-store keys to values";
-      return false;
-    }
-    for (auto it = store.MemberBegin(); it != store.MemberEnd(); ++it) {
+  out.hasSeed = f.has(doc, "seed");
+  out.seed = long(f.getInt64(doc, "seed", "", 0));
+  out.profileDir = f.getString(doc, "profile", "");
+  out.videoReady = f.getBool(doc, "videoReady", "", out.videoReady);
+  out.giftAd = f.getBool(doc, "giftAd", "", out.giftAd);
+  out.level = f.getInt(doc, "level", "scenario", 0, 1, 100000);
+  if (f.failed() || !parseFiles(f, doc, out)) return false;
+  if (const Value* store = f.getObject(doc, "store", "", false)) {
+    for (auto it = store->MemberBegin(); it != store->MemberEnd(); ++it) {
       ScenarioStoreValue s;
-      if (!parseStoreValue(it->name.GetString(), it->value, s, error)) return false;
+      if (!parseStoreValue(f, it->name.GetString(), it->value, s)) return false;
       out.store.push_back(s);
     }
   }
-  auto events = doc.FindMember("events");
-  if (events == doc.MemberEnd() || !events->value.IsArray()) {
-    error = "\"events\" must be a list of events";
-    return false;
-  }
+  const Value* events = f.getArray(doc, "events", "", true);
+  if (f.failed()) return false;
   int lastFrame = 0;
-  for (rapidjson::SizeType i = 0; i < events->value.Size(); ++i) {
+  for (rapidjson::SizeType i = 0; i < events->Size(); ++i) {
     ScenarioEvent e;
-    if (!parseEvent(events->value[i], i, e, error)) return false;
+    if (!parseEvent(f, (*events)[i], i, e)) return false;
     if (e.frame >= 0) {
       if (e.frame < lastFrame) {
-        error = "events[" + std::to_string(i) + "]: frame " + std::to_string(e.frame) +
-                " comes before the previous event's frame " + std::to_string(lastFrame);
+        f.fail("events[" + std::to_string(i) + "]",
+               "frame " + std::to_string(e.frame) + " comes before the previous event's frame " +
+                   std::to_string(lastFrame));
         return false;
       }
       lastFrame = e.frame;
@@ -321,12 +295,8 @@ const char* scenarioEventName(ScenarioEventType type) {
 bool parseScenario(const std::string& text, Scenario& out, std::string& error) {
   out = Scenario();
   rapidjson::Document doc;
-  std::string problem;
-  if (!engine::parseJson(text, doc, engine::JsonSyntax::Standard, problem)) {
-    error = "not valid JSON at " + problem;
-    return false;
-  }
-  return parseTop(doc, out, error);
+  engine::JsonFields fields = scenarioFields(error);
+  return fields.parse(text, doc) && parseTop(fields, doc, out);
 }
 
 bool loadScenario(const std::string& path, Scenario& out, std::string& error) {

@@ -1,38 +1,115 @@
 #include "engine/base/JsonFields.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
-#include "engine/base/JsonParse.h"
-
 namespace engine {
+namespace {
+
+// A bound as the file would write it: whole bounds without a fraction.
+std::string number(double d) {
+  if (d == std::floor(d) && std::fabs(d) < 1e18) return std::to_string(static_cast<long long>(d));
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", d);
+  return text;
+}
+
+JsonFault memberFault(JsonFault::Kind kind, const std::string& place, const char* key,
+                      JsonType expected, double min = 0.0, double max = 0.0) {
+  JsonFault f;
+  f.kind = kind;
+  f.place = place;
+  f.member = key;
+  f.expected = expected;
+  f.min = min;
+  f.max = max;
+  return f;
+}
+
+}  // namespace
 
 JsonFields::JsonFields(std::string what, std::string file)
-    : what_(std::move(what)), file_(std::move(file)) {}
+    : JsonFields(std::move(what), std::move(file), JsonPolicy()) {}
+
+JsonFields::JsonFields(std::string what, std::string file, JsonPolicy policy)
+    : what_(std::move(what)), file_(std::move(file)), policy_(std::move(policy)) {}
 
 bool JsonFields::parse(const std::string& text, rapidjson::Document& doc) {
   std::string error;
-  if (!parseJson(text, doc, JsonSyntax::Relaxed, error)) {
+  if (!parseJson(text, doc, policy_.syntax, error)) {
+    JsonFault f;
+    f.kind = JsonFault::Kind::Syntax;
     const size_t colon = error.find(": ");
-    fail(error.substr(0, colon), error.substr(colon + 2));
+    f.place = error.substr(0, colon);
+    f.detail = error.substr(colon + 2);
+    fault(std::move(f));
     return false;
   }
   if (!doc.IsObject()) {
-    fail("top", "not a JSON object");
+    JsonFault f;
+    f.kind = JsonFault::Kind::NotAnObject;
+    fault(std::move(f));
     return false;
   }
   return true;
 }
 
+void JsonFields::fault(JsonFault f) {
+  const bool refuse = policy_.onFault == JsonPolicy::OnFault::Refuse;
+  if (refuse && failed_) return;
+  ++faults_;
+  if (!faulted_) {
+    first_ = f;
+    faulted_ = true;
+  }
+  if (refuse || f.kind == JsonFault::Kind::Syntax || f.kind == JsonFault::Kind::NotAnObject)
+    failed_ = true;
+  if (policy_.report) policy_.report(f);
+}
+
 void JsonFields::fail(const std::string& place, const std::string& message) {
-  if (failed_) return;
-  failed_ = true;
-  place_ = place;
-  reason_ = message;
+  JsonFault f;
+  f.kind = JsonFault::Kind::Invalid;
+  f.place = place;
+  f.detail = message;
+  fault(std::move(f));
+}
+
+std::string JsonFields::describe(const JsonFault& f) {
+  using Kind = JsonFault::Kind;
+  switch (f.kind) {
+    case Kind::Syntax:
+    case Kind::Invalid: return f.detail;
+    case Kind::NotAnObject: return "not a JSON object";
+    case Kind::Missing: return "missing";
+    case Kind::OutOfRange: return "out of range " + number(f.min) + " to " + number(f.max);
+    case Kind::UnknownMember: return "unknown member";
+    case Kind::WrongType: break;
+  }
+  switch (f.expected) {
+    case JsonType::String: return "expected a string";
+    case JsonType::Integer: return "expected an integer";
+    case JsonType::Number: return "expected a number";
+    case JsonType::Bool: return "expected true or false";
+    case JsonType::Array: return "expected an array";
+    case JsonType::Object: return "expected an object";
+    case JsonType::Point: return "expected [x, y]";
+    case JsonType::Size: return "expected [width, height], not negative";
+    case JsonType::Scale: return "expected a number or [sx, sy]";
+    case JsonType::Color: return "expected [r, g, b] or [r, g, b, a], each 0 to 255";
+  }
+  return "of the wrong type";
 }
 
 std::string JsonFields::message() const {
-  return what_ + " " + file_ + ": " + place_ + ": " + reason_;
+  std::string place;
+  if (first_.kind == JsonFault::Kind::NotAnObject) {
+    place = "top";
+  } else {
+    place = first_.member.empty() ? first_.place : at(first_.place, first_.member.c_str());
+  }
+  return what_ + " " + file_ + ": " + place + ": " + describe(first_);
 }
 
 std::string JsonFields::at(const std::string& place, const char* key) {
@@ -49,12 +126,26 @@ const JsonFields::Value* JsonFields::find(const Value& obj, const char* key) con
   return it == obj.MemberEnd() ? nullptr : &it->value;
 }
 
+void JsonFields::wrongType(const std::string& place, const char* key, JsonType expected,
+                           double min, double max) {
+  fault(memberFault(JsonFault::Kind::WrongType, place, key, expected, min, max));
+}
+
+double JsonFields::outOfRange(const std::string& place, const char* key, JsonType expected,
+                              double value, double min, double max, double def) {
+  JsonFault f = memberFault(JsonFault::Kind::OutOfRange, place, key, expected, min, max);
+  f.value = value;
+  fault(std::move(f));
+  if (policy_.onFault == JsonPolicy::OnFault::Refuse) return def;
+  return value < min ? min : max;
+}
+
 std::string JsonFields::getString(const Value& obj, const char* key, const std::string& place,
                                   const std::string& def) {
   const Value* v = find(obj, key);
   if (!v) return def;
   if (!v->IsString()) {
-    fail(at(place, key), "expected a string");
+    wrongType(place, key, JsonType::String);
     return def;
   }
   return std::string(v->GetString(), v->GetStringLength());
@@ -62,60 +153,91 @@ std::string JsonFields::getString(const Value& obj, const char* key, const std::
 
 std::string JsonFields::requireString(const Value& obj, const char* key, const std::string& place) {
   if (!find(obj, key)) {
-    fail(at(place, key), "missing");
+    fault(memberFault(JsonFault::Kind::Missing, place, key, JsonType::String));
     return "";
   }
   return getString(obj, key, place);
+}
+
+bool JsonFields::isInteger(const Value& v) const {
+  if (policy_.integers == JsonPolicy::Integers::AsWritten) return v.IsInt();
+  return v.IsNumber() && v.GetDouble() == std::floor(v.GetDouble());
 }
 
 int JsonFields::getInt(const Value& obj, const char* key, const std::string& place, int def,
                        int min, int max) {
   const Value* v = find(obj, key);
   if (!v) return def;
-  double d = v->IsNumber() ? v->GetDouble() : NAN;
-  if (!v->IsNumber() || d != std::floor(d)) {
-    fail(at(place, key), "expected an integer");
+  if (!isInteger(*v)) {
+    wrongType(place, key, JsonType::Integer, min, max);
     return def;
   }
-  if (d < min || d > max) {
-    fail(at(place, key), "out of range " + std::to_string(min) + " to " + std::to_string(max));
-    return def;
-  }
+  const double d = v->GetDouble();
+  if (d < min || d > max)
+    return static_cast<int>(outOfRange(place, key, JsonType::Integer, d, min, max, def));
   return static_cast<int>(d);
 }
 
 int JsonFields::requireInt(const Value& obj, const char* key, const std::string& place, int min,
                            int max) {
   if (!find(obj, key)) {
-    fail(at(place, key), "missing");
+    fault(memberFault(JsonFault::Kind::Missing, place, key, JsonType::Integer, min, max));
     return 0;
   }
   return getInt(obj, key, place, 0, min, max);
 }
 
-float JsonFields::getFloat(const Value& obj, const char* key, const std::string& place, float def) {
+int64_t JsonFields::getInt64(const Value& obj, const char* key, const std::string& place,
+                             int64_t def) {
+  const Value* v = find(obj, key);
+  if (!v) return def;
+  if (v->IsInt64()) return v->GetInt64();
+  // Beyond 2^63 a double no longer converts; only the written form can hold such a number.
+  const bool whole = policy_.integers == JsonPolicy::Integers::AnyWhole && v->IsNumber() &&
+                     v->GetDouble() == std::floor(v->GetDouble()) &&
+                     std::fabs(v->GetDouble()) < 9.2e18;
+  if (!whole) {
+    wrongType(place, key, JsonType::Integer, double(INT64_MIN), double(INT64_MAX));
+    return def;
+  }
+  return static_cast<int64_t>(v->GetDouble());
+}
+
+double JsonFields::getNumber(const Value& obj, const char* key, const std::string& place,
+                             double def, double min, double max) {
   const Value* v = find(obj, key);
   if (!v) return def;
   if (!v->IsNumber() || !std::isfinite(v->GetDouble())) {
-    fail(at(place, key), "expected a number");
+    wrongType(place, key, JsonType::Number, min, max);
     return def;
   }
-  return static_cast<float>(v->GetDouble());
+  const double d = v->GetDouble();
+  if (d < min || d > max) return outOfRange(place, key, JsonType::Number, d, min, max, def);
+  return d;
+}
+
+double JsonFields::requireNumber(const Value& obj, const char* key, const std::string& place,
+                                 double min, double max) {
+  if (!find(obj, key)) {
+    fault(memberFault(JsonFault::Kind::Missing, place, key, JsonType::Number, min, max));
+    return 0.0;
+  }
+  return getNumber(obj, key, place, 0.0, min, max);
+}
+
+float JsonFields::getFloat(const Value& obj, const char* key, const std::string& place, float def) {
+  return static_cast<float>(getNumber(obj, key, place, def));
 }
 
 float JsonFields::requireFloat(const Value& obj, const char* key, const std::string& place) {
-  if (!find(obj, key)) {
-    fail(at(place, key), "missing");
-    return 0.f;
-  }
-  return getFloat(obj, key, place, 0.f);
+  return static_cast<float>(requireNumber(obj, key, place));
 }
 
 bool JsonFields::getBool(const Value& obj, const char* key, const std::string& place, bool def) {
   const Value* v = find(obj, key);
   if (!v) return def;
   if (!v->IsBool()) {
-    fail(at(place, key), "expected true or false");
+    wrongType(place, key, JsonType::Bool);
     return def;
   }
   return v->GetBool();
@@ -133,7 +255,7 @@ Vec2 JsonFields::getPoint(const Value& obj, const char* key, const std::string& 
   if (!v) return def;
   Vec2 p;
   if (!readPair(*v, p.x, p.y)) {
-    fail(at(place, key), "expected [x, y]");
+    wrongType(place, key, JsonType::Point);
     return def;
   }
   return p;
@@ -144,7 +266,7 @@ Size JsonFields::getSize(const Value& obj, const char* key, const std::string& p
   if (!v) return def;
   Size s;
   if (!readPair(*v, s.width, s.height) || s.width < 0 || s.height < 0) {
-    fail(at(place, key), "expected [width, height], not negative");
+    wrongType(place, key, JsonType::Size);
     return def;
   }
   return s;
@@ -159,7 +281,7 @@ Vec2 JsonFields::getScale(const Value& obj, const char* key, const std::string& 
   }
   Vec2 p;
   if (!readPair(*v, p.x, p.y)) {
-    fail(at(place, key), "expected a number or [sx, sy]");
+    wrongType(place, key, JsonType::Scale);
     return def;
   }
   return p;
@@ -176,7 +298,7 @@ Color4B JsonFields::getColor(const Value& obj, const char* key, const std::strin
     if (good) c[i] = (*v)[i].GetInt();
   }
   if (!good) {
-    fail(at(place, key), "expected [r, g, b] or [r, g, b, a], each 0 to 255");
+    wrongType(place, key, JsonType::Color);
     return def;
   }
   return Color4B(uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3]));
@@ -193,11 +315,13 @@ const JsonFields::Value* JsonFields::getArray(const Value& obj, const char* key,
                                               const std::string& place, bool required) {
   const Value* v = find(obj, key);
   if (!v) {
-    if (required) fail(at(place, key), "missing");
+    if (required) {
+      fault(memberFault(JsonFault::Kind::Missing, place, key, JsonType::Array));
+    }
     return nullptr;
   }
   if (!v->IsArray()) {
-    fail(at(place, key), "expected an array");
+    wrongType(place, key, JsonType::Array);
     return nullptr;
   }
   return v;
@@ -207,14 +331,35 @@ const JsonFields::Value* JsonFields::getObject(const Value& obj, const char* key
                                                const std::string& place, bool required) {
   const Value* v = find(obj, key);
   if (!v) {
-    if (required) fail(at(place, key), "missing");
+    if (required) {
+      fault(memberFault(JsonFault::Kind::Missing, place, key, JsonType::Object));
+    }
     return nullptr;
   }
   if (!v->IsObject()) {
-    fail(at(place, key), "expected an object");
+    wrongType(place, key, JsonType::Object);
     return nullptr;
   }
   return v;
+}
+
+bool JsonFields::onlyMembers(const Value& obj, const std::string& place, const char* const* names,
+                             size_t count) {
+  if (!obj.IsObject()) return true;
+  bool clean = true;
+  for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
+    const std::string name(it->name.GetString(), it->name.GetStringLength());
+    bool known = false;
+    for (size_t i = 0; i < count && !known; ++i) known = name == names[i];
+    if (known) continue;
+    clean = false;
+    JsonFault f;
+    f.kind = JsonFault::Kind::UnknownMember;
+    f.place = place;
+    f.member = name;
+    fault(std::move(f));
+  }
+  return clean;
 }
 
 }  // namespace engine

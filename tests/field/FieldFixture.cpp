@@ -3,23 +3,18 @@
 #include <memory>
 
 #include "Classes/GlobalData.h"
-#include "Classes/majorScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/services/Log.h"
 #include "session/Session.h"
+#include "support/MatchSession.h"
 
 namespace fieldtest {
 
 void FieldTest::SetUp() {
-  session::Setup setup;
-  setup.contentDirs = {testsupport::matchLevelsDir(), testsupport::contentDir()};
-  setup.storePath = dir.file("store/settings.db");
-  setup.logSink = [this](const std::string& line) { logLines.push_back(line); };
-  ASSERT_TRUE(session::bringUp(setup));
-  useScreen(engine::Size(720, 1280));
-  loadCatalogues();
+  ASSERT_TRUE(testsupport::startMatchSession(
+      dir, {testsupport::matchLevelsDir(), testsupport::contentDir()}, logLines));
   srand48(7);
 }
 
@@ -38,10 +33,6 @@ void FieldTest::useScreen(engine::Size frame) {
   GlobalData* g = GlobalData::sharedGlobalData();
   g->designWidth = 720.f;
   g->centerContent = !tall;
-}
-
-void FieldTest::loadCatalogues() {
-  majorScene::loadSharedData();
 }
 
 void FieldTest::ticks(int n) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the field suites share: a fresh director with a screen of a chosen size, the real
-// content, a settings store in a temporary folder, and strict content checking.
+// What the field suites share: the match session of every match suite (the real content behind
+// the match levels, a settings store in a temporary folder, a 720 x 1280 screen), another
+// screen size where a test asks, and strict content checking.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@ class FieldTest : public ::testing::Test {
   /// Installs a view of `frame` pixels and the design resolution 720 x 1280 with the policy
   /// the start-up would choose for it.
   void useScreen(engine::Size frame);
-  /// Loads the three catalogues and registers their armatures, as the loading screen does.
-  void loadCatalogues();
   /// Runs `n` frames of 1/60 s.
   void ticks(int n);
   /// Lines of the log that contain `part`.

@@ -16,16 +16,54 @@
 #include "Classes/majorScene.h"
 #include "Classes/planeData.h"
 #include "Classes/underDataLayer.h"
-#include "engine/base/JsonParse.h"
+#include "engine/base/JsonFields.h"
 
 namespace contentcheck {
 
 namespace {
 
-// The game's data files are standard JSON, read as the game reads them.
-bool parseObject(const std::string& text, rapidjson::Document& doc) {
-  std::string error;
-  return engine::parseJson(text, doc, engine::JsonSyntax::Standard, error) && doc.IsObject();
+using engine::JsonFault;
+using engine::JsonFields;
+
+const char* typeName(engine::JsonType t) {
+  switch (t) {
+    case engine::JsonType::Integer: return "an integer";
+    case engine::JsonType::String: return "a text";
+    case engine::JsonType::Bool: return "true or false";
+    case engine::JsonType::Array: return "a list";
+    case engine::JsonType::Object: return "an object";
+    default: return "a number";
+  }
+}
+
+// The checker's words for a fault: the problem, at its place.
+void reportFault(CheckContext& c, const std::string& file, const JsonFault& f) {
+  const std::string at = f.member.empty() ? f.place : JsonFields::at(f.place, f.member.c_str());
+  switch (f.kind) {
+    case JsonFault::Kind::Syntax:
+    case JsonFault::Kind::NotAnObject: c.error(file, "", "is not a JSON object"); return;
+    case JsonFault::Kind::Missing: c.error(file, f.place, "lacks \"" + f.member + "\""); return;
+    case JsonFault::Kind::WrongType:
+      c.error(file, at, std::string("is not ") + typeName(f.expected));
+      return;
+    case JsonFault::Kind::OutOfRange:
+      c.error(file, at, "is outside " + std::to_string(f.min) + " to " + std::to_string(f.max));
+      return;
+    case JsonFault::Kind::UnknownMember: c.error(file, at, "unknown member"); return;
+    case JsonFault::Kind::Invalid: c.error(file, f.place, f.detail); return;
+  }
+}
+
+// The game's data files, read as the game reads them (standard JSON, integers as written);
+// every fault is a problem of `file` and the reading goes on, so that one run names them all.
+// A quiet reader only parses.
+JsonFields dataFields(CheckContext& c, const std::string& file, bool report = true) {
+  engine::JsonPolicy policy;
+  policy.onFault = engine::JsonPolicy::OnFault::ReadDefault;
+  policy.integers = engine::JsonPolicy::Integers::AsWritten;
+  policy.syntax = engine::JsonSyntax::Standard;
+  if (report) policy.report = [&c, file](const JsonFault& f) { reportFault(c, file, f); };
+  return JsonFields("data", file, std::move(policy));
 }
 
 std::string rowPlace(int row) { return "row " + std::to_string(row + 1); }
@@ -148,39 +186,6 @@ std::vector<std::pair<int, int>> around(int row, int col) {
   return out;
 }
 
-const rapidjson::Value* member(CheckContext& c, const rapidjson::Value& obj, const char* name,
-                               const std::string& file, const std::string& place) {
-  if (!obj.IsObject() || !obj.HasMember(name)) {
-    c.error(file, place, std::string("lacks \"") + name + "\"");
-    return nullptr;
-  }
-  return &obj[name];
-}
-
-bool intMember(CheckContext& c, const rapidjson::Value& obj, const char* name,
-               const std::string& file, const std::string& place, int& out) {
-  const rapidjson::Value* v = member(c, obj, name, file, place);
-  if (!v) return false;
-  if (!v->IsInt()) {
-    c.error(file, place + "." + name, "is not an integer");
-    return false;
-  }
-  out = v->GetInt();
-  return true;
-}
-
-bool textMember(CheckContext& c, const rapidjson::Value& obj, const char* name,
-                const std::string& file, const std::string& place, std::string& out) {
-  const rapidjson::Value* v = member(c, obj, name, file, place);
-  if (!v) return false;
-  if (!v->IsString()) {
-    c.error(file, place + "." + name, "is not a text");
-    return false;
-  }
-  out = v->GetString();
-  return true;
-}
-
 using CellMap = std::map<std::pair<int, int>, const rapidjson::Value*>;
 
 // A bubble that no chain of neighbours joins to row 0 would fall the moment the match starts.
@@ -231,26 +236,31 @@ void checkGoalReach(CheckContext& c, const std::string& file, const CellMap& cel
 
 void checkLevel(CheckContext& c, int level, const std::string& file, const std::string& text) {
   rapidjson::Document doc;
-  if (!parseObject(text, doc)) {
-    c.error(file, "", "is not a JSON object");
-    return;
-  }
-  static const std::set<std::string> known = {"ObjChance", "bubble", "sub", "tile", "Star",
-                                              "LevelType", "BallNumber"};
-  for (const auto& m : doc.GetObject())
-    if (!known.count(m.name.GetString()))
-      c.error(file, m.name.GetString(), "unknown member");
+  JsonFields f = dataFields(c, file);
+  if (!f.parse(text, doc)) return;
+  f.onlyMembers(doc, "", planeData::kFileMembers);
+  // Reads an entry of a list; false when one of its members was at fault.
+  auto entry = [&f](auto read) {
+    const size_t before = f.faults();
+    read();
+    return f.faults() == before;
+  };
   CellMap cells;
-  if (const rapidjson::Value* list = member(c, doc, "bubble", file, "root"); list && list->IsArray()) {
+  if (const rapidjson::Value* list = f.getArray(doc, "bubble", "root", true)) {
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
       const rapidjson::Value& e = (*list)[i];
       const std::string place = "bubble[" + std::to_string(i) + "]";
       std::string key, overlay;
-      int x = 0, y = 0, t = 0, in = 0, col = 0;
-      const bool ok = textMember(c, e, "key", file, place, key) & intMember(c, e, "x", file, place, x) &
-                      intMember(c, e, "y", file, place, y) & intMember(c, e, "T", file, place, t) &
-                      intMember(c, e, "I", file, place, in) & intMember(c, e, "C", file, place, col) &
-                      textMember(c, e, "F", file, place, overlay);
+      int x = 0, y = 0, in = 0, col = 0;
+      const bool ok = entry([&] {
+        key = f.requireString(e, "key", place);
+        x = f.requireInt(e, "x", place);
+        y = f.requireInt(e, "y", place);
+        f.requireInt(e, "T", place);
+        in = f.requireInt(e, "I", place);
+        col = f.requireInt(e, "C", place);
+        overlay = f.requireString(e, "F", place);
+      });
       if (!ok) continue;
       if (!c.bubbles.count(key)) c.error(file, place, "unknown bubble key \"" + key + "\"");
       if (overlay != "N" && !c.overlays.count(overlay))
@@ -279,34 +289,43 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
     }
   }
   std::set<std::pair<int, int>> tileCells;
-  if (const rapidjson::Value* list = member(c, doc, "tile", file, "root"); list && list->IsArray()) {
+  if (const rapidjson::Value* list = f.getArray(doc, "tile", "root", true)) {
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+      const rapidjson::Value& e = (*list)[i];
       const std::string place = "tile[" + std::to_string(i) + "]";
       std::string key;
-      int x = 0, y = 0, t = 0;
-      if (!(textMember(c, (*list)[i], "key", file, place, key) & intMember(c, (*list)[i], "x", file, place, x) &
-            intMember(c, (*list)[i], "y", file, place, y) & intMember(c, (*list)[i], "T", file, place, t)))
+      int x = 0, y = 0;
+      if (!entry([&] {
+            key = f.requireString(e, "key", place);
+            x = f.requireInt(e, "x", place);
+            y = f.requireInt(e, "y", place);
+            f.requireInt(e, "T", place);
+          }))
         continue;
       if (!c.tiles.count(key)) c.error(file, place, "unknown tile key \"" + key + "\"");
       if (!validCell(x, y)) c.error(file, place, "cell is off the grid");
       else if (!tileCells.insert({x, y}).second) c.error(file, place, "repeated cell");
     }
   }
-  if (const rapidjson::Value* list = member(c, doc, "sub", file, "root"); list && list->IsArray()) {
+  if (const rapidjson::Value* list = f.getArray(doc, "sub", "root", true)) {
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+      const std::string place = "sub[" + std::to_string(i) + "]";
       std::string key;
-      if (textMember(c, (*list)[i], "key", file, "sub[" + std::to_string(i) + "]", key) && !c.overlays.count(key))
-        c.error(file, "sub[" + std::to_string(i) + "]", "unknown overlay key \"" + key + "\"");
+      if (entry([&] { key = f.requireString((*list)[i], "key", place); }) && !c.overlays.count(key))
+        c.error(file, place, "unknown overlay key \"" + key + "\"");
     }
   }
   std::set<std::string> offered;  // keys this level's launcher loads
-  if (const rapidjson::Value* list = member(c, doc, "ObjChance", file, "root"); list && list->IsArray()) {
+  if (const rapidjson::Value* list = f.getArray(doc, "ObjChance", "root", true)) {
     if (list->Empty()) c.error(file, "ObjChance", "offers the launcher nothing");
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
       const std::string place = "ObjChance[" + std::to_string(i) + "]";
       std::string key;
-      int p = 0;
-      if (!(textMember(c, (*list)[i], "Key", file, place, key) & intMember(c, (*list)[i], "P", file, place, p))) continue;
+      if (!entry([&] {
+            key = f.requireString((*list)[i], "Key", place);
+            f.requireInt((*list)[i], "P", place);
+          }))
+        continue;
       auto b = c.bubbles.find(key);
       if (b == c.bubbles.end()) {
         c.error(file, place, "unknown bubble key \"" + key + "\"");
@@ -318,17 +337,23 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
       }
     }
   }
-  int s1 = 0, s2 = 0, s3 = 0, type = 0, number = 0, shots = 0;
-  if (const rapidjson::Value* star = member(c, doc, "Star", file, "root")) {
-    if (intMember(c, *star, "star1", file, "Star", s1) & intMember(c, *star, "star2", file, "Star", s2) &
-        intMember(c, *star, "star3", file, "Star", s3)) {
+  int s1 = 0, s2 = 0, s3 = 0, type = 0, number = 0;
+  if (const rapidjson::Value* star = f.getObject(doc, "Star", "root", true)) {
+    if (entry([&] {
+          s1 = f.requireInt(*star, "star1", "Star");
+          s2 = f.requireInt(*star, "star2", "Star");
+          s3 = f.requireInt(*star, "star3", "Star");
+        })) {
       if (!(0 < s1 && s1 < s2 && s2 < s3)) c.error(file, "Star", "thresholds are not rising and positive");
     }
   }
   std::string goalKey;
-  if (const rapidjson::Value* goal = member(c, doc, "LevelType", file, "root")) {
-    if (intMember(c, *goal, "Type", file, "LevelType", type) & intMember(c, *goal, "Number", file, "LevelType", number) &
-        textMember(c, *goal, "Key", file, "LevelType", goalKey)) {
+  if (const rapidjson::Value* goal = f.getObject(doc, "LevelType", "root", true)) {
+    if (entry([&] {
+          type = f.requireInt(*goal, "Type", "LevelType");
+          number = f.requireInt(*goal, "Number", "LevelType");
+          goalKey = f.requireString(*goal, "Key", "LevelType");
+        })) {
       if (number < 1) c.error(file, "LevelType.Number", "the goal count is below 1");
       if (type == 0) {
         if (!c.tiles.count(goalKey)) c.error(file, "LevelType.Key", "unknown tile key \"" + goalKey + "\"");
@@ -343,7 +368,8 @@ void checkLevel(CheckContext& c, int level, const std::string& file, const std::
       }
     }
   }
-  if (intMember(c, doc, "BallNumber", file, "root", shots) && shots < 1)
+  int shots = 0;
+  if (entry([&] { shots = f.requireInt(doc, "BallNumber", "root"); }) && shots < 1)
     c.error(file, "BallNumber", "the level gives no shots");
   checkHanging(c, file, cells);
   checkGoalReach(c, file, cells, offered, type, number, goalKey);
@@ -361,7 +387,7 @@ void checkLevels(CheckContext& c) {
     // The game's own loader must keep every entry the file holds.
     planeData* held = planeData::getInstance();
     rapidjson::Document doc;
-    if (held->InitLveleData(level) && parseObject(text, doc)) {
+    if (held->InitLveleData(level) && dataFields(c, file, false).parse(text, doc)) {
       for (const char* list : {"bubble", "tile"}) {
         const size_t inFile = doc.HasMember(list) && doc[list].IsArray() ? doc[list].Size() : 0;
         const size_t kept = std::string(list) == "bubble" ? held->bubble.size() : held->tile.size();
@@ -416,20 +442,10 @@ void checkConfiguration(CheckContext& c) {
   std::string text;
   if (!c.read(file, text, "the game")) return;
   rapidjson::Document doc;
-  if (!parseObject(text, doc)) {
-    c.error(file, "", "is not a JSON object");
-    return;
-  }
-  static const char* members[] = {
-      "debug", "rated", "noRate", "RateloseTime", "initgold", "levelCount", "initskill", "guid_param",
-      "shop", "skillitems", "selectedskill", "mainskill", "goalmaps", "mainadd5", "scrollviewbg",
-      "scrollmenupic", "scoreparam", "bigscoreparam", "encourage", "lavebubbleparam", "lavebubblecolor",
-      "buy_notice", "selected_notice", "mainlvparam", "ComboFont", "ComboFontParam", "ComboArm",
-      "ComboArmParam"};
-  std::set<std::string> knownMembers(std::begin(members), std::end(members));
-  for (const auto& m : doc.GetObject())
-    if (!knownMembers.count(m.name.GetString())) c.error(file, m.name.GetString(), "unknown member");
-  for (const char* m : members)
+  JsonFields f = dataFields(c, file);
+  if (!f.parse(text, doc)) return;
+  f.onlyMembers(doc, "", UiConfig::kFileMembers);
+  for (const char* m : UiConfig::kFileMembers)
     if (!doc.HasMember(m)) c.error(file, m, "missing member");
   checkPicturesIn(c, doc, "root");
 
@@ -523,7 +539,9 @@ void checkSounds(CheckContext& c) {
   std::string text;
   if (!c.read(file, text, "the game")) return;
   rapidjson::Document doc;
-  if (!parseObject(text, doc) || !doc.HasMember("soundUrl") || !doc["soundUrl"].IsArray()) {
+  JsonFields f = dataFields(c, file);
+  if (!dataFields(c, file, false).parse(text, doc) || !doc.HasMember("soundUrl") ||
+      !doc["soundUrl"].IsArray()) {
     c.error(file, "", "is not an object with a \"soundUrl\" array");
     return;
   }
@@ -533,8 +551,10 @@ void checkSounds(CheckContext& c) {
   for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
     const std::string place = "soundUrl[" + std::to_string(i) + "]";
     std::string name, path;
-    if (!(textMember(c, list[i], "name", file, place, name) & textMember(c, list[i], "path", file, place, path)))
-      continue;
+    const size_t before = f.faults();
+    name = f.requireString(list[i], "name", place);
+    path = f.requireString(list[i], "path", place);
+    if (f.faults() != before) continue;
     if (!list[i].HasMember("open") || !list[i]["open"].IsBool() || !list[i]["open"].GetBool())
       c.error(file, place, "\"" + name + "\" is not open");
     if (!used.count(name)) c.error(file, place, "unknown sound name \"" + name + "\"");
