@@ -5,6 +5,7 @@
 
 #include "GlobalData.h"
 #include "LoadLevelLayer.h"
+#include "LoadingBackdrop.h"
 #include "MenuDialogs.h"
 #include "OpJni.h"
 #include "SeleclLevelSprite.h"
@@ -247,5 +248,6 @@ void ScrollLevelLayer::buttonScaleAction(engine::Widget* sender, engine::TouchEv
 void ScrollLevelLayer::onExit() {
   engine::Layer::onExit();
   engine::LayoutReader::instance().purgeCache();
-  engine::TextureCache::instance().removeAllTextures();
+  // A level leads to the loading screen, built in the frame that takes the map off the stage.
+  engine::TextureCache::instance().removeAllTexturesExcept(LoadingBackdrop::pictures());
 }

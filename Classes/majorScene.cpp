@@ -133,9 +133,6 @@ void majorScene::showLevelMap() {
   levelLayer->setDelegate(this);
   levelLayer->setMainScene(this);
   addChild(levelLayer);
-  // A level leads to the loading screen, which is built in the frame that empties the texture
-  // cache (this scene's exit): its pictures wait decoded in the decoder instead.
-  LoadingBackdrop::prepare();
 }
 
 void majorScene::removeThisNode(int code, engine::Node* node) {
@@ -193,5 +190,6 @@ void majorScene::keyBackClicked() {
 void majorScene::onExit() {
   engine::Layer::onExit();
   engine::LayoutReader::instance().purgeCache();
-  engine::TextureCache::instance().removeAllTextures();
+  // Every way out of this scene shows the loading backdrop, built in the very frame of the exit.
+  engine::TextureCache::instance().removeAllTexturesExcept(LoadingBackdrop::pictures());
 }

@@ -3,8 +3,8 @@
 // then the welcome screen (mode 0) or the level map (mode 1). It owns the back key of the
 // menus and hosts the free-coins offer; its screens report to it as their UiDelegate. While
 // one screen is up it has the pictures of the next one decoded on the picture decoder's
-// worker: the welcome's or the map's while it loads, the map's while the welcome is up, and
-// the loading screen's while the map is up.
+// worker: the welcome's or the map's while it loads, the map's while the welcome is up; the
+// loading backdrop's stay in the texture cache when the scene leaves.
 
 #include <memory>
 #include <string>

@@ -106,6 +106,18 @@ void TextureCache::removeAllTextures() {
   for (auto& entry : dropped) entry.second->release();
 }
 
+void TextureCache::removeAllTexturesExcept(const std::vector<std::string>& kept) {
+  std::map<std::string, Texture*> keep;
+  for (const std::string& path : kept) {
+    auto it = impl_->textures.find(cacheKey(path));
+    if (it == impl_->textures.end()) continue;
+    keep.insert(*it);
+    impl_->textures.erase(it);
+  }
+  removeAllTextures();
+  impl_->textures.swap(keep);
+}
+
 void TextureCache::removeUnusedTextures() {
   for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
     if (it->second->referenceCount() == 1) {

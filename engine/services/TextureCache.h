@@ -33,6 +33,8 @@ class TextureCache {
   bool contains(const std::string& path) const;
   /// Drops the cache's references: textures still used by sprites live on until released.
   void removeAllTextures();
+  /// The same, but keeps the pictures of `kept` that it holds (the next screen shows them).
+  void removeAllTexturesExcept(const std::vector<std::string>& kept);
   /// Drops the textures that nothing but the cache uses.
   void removeUnusedTextures();
   int count() const;

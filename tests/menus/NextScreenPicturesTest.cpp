@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Classes/BubbleGameScene.h"
+#include "Classes/LoadLevelLayer.h"
+#include "Classes/LoadingBackdrop.h"
+#include "Classes/SeleclLevelSprite.h"
 #include "Classes/MatchPreload.h"
 #include "Classes/ScrollLevelLayer.h"
 #include "Classes/UserData.h"
@@ -20,11 +23,22 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Director.h"
 #include "engine/services/TextureCache.h"
+#include "engine/ui/TableView.h"
 
 namespace {
 
-class NextScreenPicturesTest : public MenuStage {};
+class NextScreenPicturesTest : public MenuStage {
+ protected:
+  static std::vector<std::string> decodedSince(const std::vector<std::string>& before) {
+    const std::vector<std::string> after = engine::TextureCache::instance().keys();
+    std::vector<std::string> decoded;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(decoded));
+    return decoded;
+  }
+};
 
 std::vector<std::string> matchPictures() {
   // The HUD reads the pictures of play when it is built: the loading screen reads both lists.
@@ -61,12 +75,36 @@ TEST_F(NextScreenPicturesTest, TheFrameThatBuildsAScreenFindsEveryPictureItShows
     const std::vector<std::string> before = cache.keys();
     engine::RefPtr<engine::Node> screen(s.build());
     ASSERT_NE(screen.get(), nullptr);
-    const std::vector<std::string> after = cache.keys();
-    std::vector<std::string> decoded;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                        std::back_inserter(decoded));
-    for (const std::string& picture : decoded) ADD_FAILURE() << "decoded by the build: " << picture;
+    for (const std::string& picture : decodedSince(before))
+      ADD_FAILURE() << "decoded by the build: " << picture;
   }
+}
+
+// The frame that takes the map off the stage empties the texture cache and builds the loading
+// screen: its backdrop stays in the cache through that, the very textures the menu showed.
+TEST_F(NextScreenPicturesTest, TheLoadingScreenAfterTheMapFindsItsBackdropInTheCache) {
+  startMenu(1);
+  ASSERT_NE(levelMap(), nullptr);
+  engine::TableViewCell* cell = levelMap()->getTableView()->cellAtIndex(0);
+  ASSERT_NE(cell, nullptr);
+  SeleclLevelSprite* row = nullptr;
+  for (engine::Node* child : cell->getChildren())
+    if (auto* r = dynamic_cast<SeleclLevelSprite*>(child)) row = r;
+  ASSERT_NE(row, nullptr);
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  std::vector<engine::Texture*> shown;
+  for (const std::string& picture : LoadingBackdrop::pictures()) {
+    shown.push_back(cache.textureForKey(picture));
+    ASSERT_NE(shown.back(), nullptr) << picture;
+  }
+  tap(centreOf(row->getItem()));
+  ticks(1);
+  engine::Scene* s = engine::Director::instance().getRunningScene();
+  ASSERT_TRUE(s && !s->getChildren().empty() &&
+              dynamic_cast<LoadLevelLayer*>(s->getChildren()[0]));
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(cache.textureForKey(LoadingBackdrop::pictures()[i]), shown[i])
+        << LoadingBackdrop::pictures()[i] << " decoded again";
 }
 
 }  // namespace
