@@ -13,8 +13,10 @@
 // the frame that takes the match off the stage; "menu" frames are all the others: welcome, map
 // and the loading screens, and the frame that builds the match (the loading screen's last).
 // Worst frames are by the thread's CPU time, which stops while the shared machine runs
-// something else. BJ_FRAME_LOG=1 prints every frame's CPU time on stderr; BJ_PROFILE_FRAME=N counts only
-// frame N under valgrind --tool=callgrind --collect-atstart=no.
+// something else. BJ_FRAME_LOG=1 prints every frame's CPU time on stderr; BJ_PROFILE_FRAME=N
+// counts only frame N under valgrind --tool=callgrind --collect-atstart=no (with
+// --separate-threads=yes the engine thread's count is the file ending in -01, and
+// BJ_WORKER_FRAME_MS=1000 gives the slowed worker its frame's worth between frames).
 // Run from an optimised build: build/release/bench/play_bench
 #include <benchmark/benchmark.h>
 

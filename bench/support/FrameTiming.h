@@ -35,7 +35,15 @@ inline int profiledFrame() {
 /// A headless run draws its frames back to back; on a device each lasts 1/60 s, and the picture
 /// decoder's worker goes on decoding meanwhile. Called between two frames (outside their timing),
 /// this lets it go on for up to that long, and returns at once when it has nothing to do.
-inline void giveWorkersAFrame() { engine::PictureDecoder::instance().waitIdle(16); }
+/// BJ_WORKER_FRAME_MS=M gives it M ms instead: under valgrind, whose threads take turns and run
+/// tens of times slower, 16 ms are not a frame's worth.
+inline void giveWorkersAFrame() {
+  static const int millis = [] {
+    const char* v = std::getenv("BJ_WORKER_FRAME_MS");
+    return v && std::atoi(v) > 0 ? std::atoi(v) : 16;
+  }();
+  engine::PictureDecoder::instance().waitIdle(millis);
+}
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
