@@ -1,5 +1,6 @@
 #include "engine/services/PictureDecoder.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
 
@@ -53,7 +54,12 @@ struct PictureDecoder::Impl {
     std::unique_lock<std::mutex> lock(mutex);
     while (true) {
       changed.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (stopping) return;
+      if (stopping) {
+        // A picture that failed to decode left SDL's error text in this thread's storage,
+        // which SDL frees only when told.
+        SDL_TLSCleanup();
+        return;
+      }
       decoding = queue.front();
       queue.pop_front();
       const std::string file = decoding;
