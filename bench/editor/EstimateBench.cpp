@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "Classes/DataSingletons.h"
 #include "FieldView.h"
 #include "Classes/GameBubbleData.h"
 #include "Classes/GlobalData.h"
@@ -20,13 +19,10 @@
 #include "Classes/majorScene.h"
 #include "support/FrameTiming.h"
 #include "Classes/underDataLayer.h"
-#include "engine/anim/ArmatureRegistry.h"
 #include "engine/backend/OffscreenRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -84,13 +80,14 @@ Frames runFrames(leveledit::FieldView& field, const leveledit::Level& level,
 }
 
 void BM_EstimateWhileEditing(benchmark::State& state) {
-  engine::setLogSink([](const std::string&) {});
   const fs::path store = fs::temp_directory_path() / "bubblejar-editor-bench";
   fs::create_directories(store);
-  engine::SettingsStore::instance().open((store / "settings.db").string());
-  engine::FileUtils::instance().setSearchPaths({BJ_CONTENT_DIR});
+  session::Setup setup;
+  setup.contentDirs = {BJ_CONTENT_DIR};
+  setup.storePath = (store / "settings.db").string();
+  setup.logSink = [](const std::string&) {};
+  session::bringUp(setup);
   engine::Director& d = engine::Director::instance();
-  d.reset();
   auto renderer = engine::OffscreenRenderer::create(720, 1280, engine::Size(720, 1280));
   d.setRenderer(renderer.get());
   auto view = std::make_unique<engine::View>(engine::Size(720, 1280));
@@ -133,12 +130,9 @@ void BM_EstimateWhileEditing(benchmark::State& state) {
       state.counters["frames"] = double(busy.wall.size());
       state.counters["level"] = level;
     }
-    d.reset();
+    d.reset();  // the scene goes before the field view that built it
   }
-  engine::ArmatureRegistry::instance().removeAll();
-  destroyDataSingletons(nullptr);
-  engine::SettingsStore::instance().close();
-  engine::setLogSink(nullptr);
+  session::tearDown();
 }
 BENCHMARK(BM_EstimateWhileEditing)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

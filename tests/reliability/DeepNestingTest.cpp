@@ -8,18 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Classes/DataSingletons.h"
 #include "session/Scenario.h"
 #include "Classes/SoundControl.h"
 #include "Classes/UiConfig.h"
 #include "engine/anim/ArmatureRegistry.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Ref.h"
-#include "engine/services/FileUtils.h"
 #include "engine/base/JsonParse.h"
-#include "engine/services/Log.h"
 #include "engine/ui/LayoutReader.h"
 #include "Classes/planeData.h"
+#include "session/Session.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -71,19 +67,14 @@ const Reader kReaders[] = {
 class DeepNesting : public ::testing::TestWithParam<Reader> {
  protected:
   void SetUp() override {
-    destroyDataSingletons(nullptr);
-    engine::AudioEngine::shutdown();
-    engine::setLogSink([this](const std::string& line) { log_ += line + "\n"; });
-    engine::FileUtils::instance().setSearchPaths({dir_.path()});
+    session::Setup setup;
+    setup.contentDirs = {dir_.path()};
+    setup.logSink = [this](const std::string& line) { log_ += line + "\n"; };
+    ASSERT_TRUE(session::bringUp(setup));
   }
   void TearDown() override {
-    destroyDataSingletons(nullptr);
-    engine::ArmatureRegistry::instance().removeAll();
+    session::tearDown();
     engine::LayoutReader::instance().purgeCache();
-    engine::ReleasePool::instance().drain();
-    engine::FileUtils::instance().setSearchPaths({});
-    engine::AudioEngine::shutdown();
-    engine::setLogSink(nullptr);
   }
   testsupport::TempDir dir_;
   std::string log_;

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes/DataSingletons.h"
 #include "Classes/planeData.h"
 #include "engine/base/JsonFields.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
 #include "session/Scenario.h"
+#include "session/Session.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -167,15 +165,12 @@ TEST(PolicyTable, AFileThatIsNotAnObjectIsRefusedUnderEveryPolicy) {
 class CallerWords : public ::testing::Test {
  protected:
   void SetUp() override {
-    destroyDataSingletons(nullptr);
-    engine::setLogSink([this](const std::string& line) { log_ += line + "\n"; });
-    engine::FileUtils::instance().setSearchPaths({dir_.path()});
+    session::Setup setup;
+    setup.contentDirs = {dir_.path()};
+    setup.logSink = [this](const std::string& line) { log_ += line + "\n"; };
+    ASSERT_TRUE(session::bringUp(setup));
   }
-  void TearDown() override {
-    destroyDataSingletons(nullptr);
-    engine::FileUtils::instance().setSearchPaths({});
-    engine::setLogSink(nullptr);
-  }
+  void TearDown() override { session::tearDown(); }
   testsupport::TempDir dir_;
   std::string log_;
 };

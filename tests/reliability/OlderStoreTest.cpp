@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Classes/DataSingletons.h"
 #include "Classes/GlobalData.h"
 #include "Classes/SoundControl.h"
 #include "Classes/UserData.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
+#include "session/Session.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -63,20 +60,14 @@ std::map<std::string, Row> readRows(const std::string& path) {
 class OlderStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    destroyDataSingletons(nullptr);
-    engine::setLogSink([](const std::string&) {});
-    engine::FileUtils::instance().setSearchPaths({testsupport::contentDir()});
-    engine::AudioEngine::shutdown();
+    session::Setup setup;
+    setup.contentDirs = {testsupport::contentDir()};
+    setup.logSink = [](const std::string&) {};
+    ASSERT_TRUE(session::bringUp(setup));
     path_ = dir_.file("settings.db");
     writeOlderStore();
   }
-  void TearDown() override {
-    destroyDataSingletons(nullptr);
-    engine::SettingsStore::instance().close();
-    engine::FileUtils::instance().setSearchPaths({});
-    engine::AudioEngine::shutdown();
-    engine::setLogSink(nullptr);
-  }
+  void TearDown() override { session::tearDown(); }
 
   // What an older run might have left: the schema this build uses, some of its own keys, and
   // rows this build neither knows nor would write.
