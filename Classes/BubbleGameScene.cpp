@@ -64,7 +64,7 @@ bool BubbleGameScene::init() {
 void BubbleGameScene::addBackground() {
   engine::Size vs = engine::Director::instance().getVisibleSize();
   engine::Vec2 origin = engine::Director::instance().getVisibleOrigin();
-  engine::Sprite* bg = engine::Sprite::create("UI/UI/bg/bg_game.jpg");
+  engine::Sprite* bg = engine::Sprite::create(kBackground);
   bg->setPosition(origin.x + vs.width * 0.5f, origin.y + vs.height * 0.5f);
   engine::Size tex = bg->getContentSize();
   if (tex.width > 0.f && tex.height > 0.f) {

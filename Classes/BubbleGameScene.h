@@ -17,6 +17,7 @@ class Touch;
 class BubbleGameScene : public engine::Layer {
  public:
   static constexpr int kTag = 41;
+  static constexpr const char* kBackground = "UI/UI/bg/bg_game.jpg";
   /// Box2D gravity of the match, metres per second squared.
   static constexpr float kGravityY = -15.f;
 

@@ -1046,6 +1046,9 @@ void GameBubbleLayer::saveData(int stars) {
   // Compare with the file as it is now, not as this program last read it: another program on
   // the same profile may have stored a better result meanwhile.
   engine::SettingsStore::instance().refresh();
+  // One commit for the score, the best score, the stars and the unlock: each commit is a synced
+  // write of the journal, and a kill finds all of the result or none of it.
+  UserData::Batch batch;
   UserData* u = UserData::sharedUserData();
   const int l = u->getCurrentLevel();
   if (u->GetLevelScore(l) < score) u->SetLevelScore(l, score);

@@ -4,6 +4,7 @@
 #include "GlobalData.h"
 #include "LoadingBackdrop.h"
 #include "OpJni.h"
+#include "ScrollLevelLayer.h"
 #include "UserData.h"
 #include "majorScene.h"
 #include "planeData.h"
@@ -63,13 +64,17 @@ void LoadLevelLayer::onEnter() {
   }
   loadNum = 0;
   if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
-    std::vector<std::string> toRead = matchpreload::picturesOfPlay();
+    // The match's own first frame first, then play, then the dialogs.
+    std::vector<std::string> toRead = matchpreload::picturesOfMatchBuild();
+    for (std::string& p : matchpreload::picturesOfPlay()) toRead.push_back(std::move(p));
     const int level = UserData::sharedUserData()->getCurrentLevel();
     for (std::string& p : matchpreload::picturesOfDialogs(level)) toRead.push_back(std::move(p));
     pictures = std::make_unique<matchpreload::PictureReader>(std::move(toRead));
     texts = std::make_unique<matchpreload::DialogTextPreparer>(level);
-    schedule([this](float) { readPictures(); }, 0.f, kReadKey);
+  } else {
+    pictures = std::make_unique<matchpreload::PictureReader>(ScrollLevelLayer::pictures());
   }
+  schedule([this](float) { readPictures(); }, 0.f, kReadKey);
   schedule([this](float dt) { callVideo(dt); }, kTickInterval, kTickKey);
 }
 
@@ -82,8 +87,8 @@ void LoadLevelLayer::callVideo(float) {
 void LoadLevelLayer::readPictures() {
   // The dialogs' texts come after the pictures: building a layout reads its pictures.
   if (!pictures->done()) {
-    pictures->readNext(kPicturesPerFrame);
-  } else if (!texts->done()) {
+    pictures->readAhead();
+  } else if (texts && !texts->done()) {
     texts->prepareNext();
   } else {
     unschedule(kReadKey);
@@ -93,6 +98,9 @@ void LoadLevelLayer::readPictures() {
 void LoadLevelLayer::leave() {
   unschedule(kTickKey);
   unschedule(kReadKey);
+  // Frames that came faster than the decoder could follow (never at 60 frames a second): what
+  // it has not given yet is read here, before the match is built.
+  if (pictures) pictures->finish();
   engine::TouchDispatcher::instance().removeDelegate(this);
   removeFromParent();
   GlobalData* g = GlobalData::sharedGlobalData();

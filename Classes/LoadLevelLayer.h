@@ -2,9 +2,11 @@
 // The loading screen between the level map and a match (both ways): about two seconds of a
 // turning spinner while a native advert is up, then the match of the current level or, when
 // the gift-or-game flag is set, the menu scene on the level map. It takes every touch and
-// ignores the back key meanwhile. On the way to a match it reads the pictures the match will
-// show, two per frame, and then lays out and draws the texts of its dialogs, so that neither
-// play nor the frame that opens a dialog does that work.
+// ignores the back key meanwhile. It has the pictures of what comes next decoded on the
+// picture decoder's worker, a few at a time, and takes them into the texture cache as they
+// come: the map's on the way to the map; on the way to a match the match's, and then it lays
+// out and draws the texts of its dialogs, so that neither the frame that builds the match, nor
+// play, nor the frame that opens a dialog does that work.
 
 #include <memory>
 
@@ -21,9 +23,6 @@ class LoadLevelLayer : public engine::Layer {
   /// Ticks of 0.1 s before the screen leaves.
   static constexpr int kTicks = 20;
   static constexpr float kTickInterval = 0.1f;
-  /// Pictures read per frame on the way to a match: about 1.5 ms of work a frame here, and the
-  /// 130 to 150 pictures of a match are read in the first 1.2 of the screen's 2 seconds.
-  static constexpr int kPicturesPerFrame = 2;
   /// Touch priority at which the screen takes every touch.
   static constexpr int kTouchPriority = -128;
 

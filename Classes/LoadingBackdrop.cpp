@@ -36,8 +36,10 @@ engine::Sprite* create(const engine::Size& area, engine::Node* between) {
   return bg;
 }
 
+std::vector<std::string> pictures() { return {kBackground, kCaption, kSpinner}; }
+
 void prepare() {
-  for (const char* picture : {kBackground, kCaption, kSpinner})
+  for (const std::string& picture : pictures())
     engine::TextureCache::instance().prepareImage(picture);
 }
 

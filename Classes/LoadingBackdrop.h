@@ -3,6 +3,9 @@
 // map and match: the level background stretched over an area, the "loading" caption a quarter
 // of the window up, and above it a spinner that turns forever.
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -24,6 +27,9 @@ constexpr float kQuarterTurn = 0.5f;
 /// `between`, when given, is added on the background after the caption and before the
 /// spinner (the loading screen's menu).
 engine::Sprite* create(const engine::Size& area, engine::Node* between = nullptr);
+
+/// The backdrop's pictures.
+std::vector<std::string> pictures();
 
 /// Starts decoding the backdrop's pictures away from the engine thread, for a screen that will
 /// leave through a loading screen: the frame that leaves empties the texture cache and builds

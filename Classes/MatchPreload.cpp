@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "BubbleGameScene.h"
 #include "GameBubbleData.h"
+#include "GameBubbleLayer.h"
 #include "GamePauseLayer.h"
 #include "LeadUi.h"
 #include "RateLayer.h"
 #include "RebornGetBubbles.h"
 #include "ResultGameLayer.h"
 #include "UiConfig.h"
+#include "atlasMapLayer.h"
 #include "bottomLayer.h"
 #include "majorScene.h"
 #include "propsBuy.h"
@@ -34,6 +37,31 @@ void addAll(std::vector<std::string>& list, const std::vector<std::string>& pict
 }
 
 }  // namespace
+
+std::vector<std::string> picturesOfMatchBuild() {
+  std::vector<std::string> out;
+  addOnce(out, BubbleGameScene::kBackground);
+  addOnce(out, atlasMapLayer::kCeilingPicture);
+  addOnce(out, atlasMapLayer::kLauncherPicture);
+  addAll(out, engine::LayoutReader::instance().picturesOf(GameBubbleLayer::kLayoutFile));
+  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
+  // Registered here as the HUD registers them.
+  armatures.addArmatureFile(GameBubbleLayer::kGoalStarFile);
+  addAll(out, armatures.picturesOf(GameBubbleLayer::kGoalStarFile));
+  const UiConfig* cfg = UiConfig::getInstance();
+  addOnce(out, cfg->lavebubbleparam.atlaspng);
+  for (int slot : {cfg->mainskill.first, cfg->mainskill.second, cfg->mainskill.three})
+    if (slot >= 0 && slot < static_cast<int>(cfg->skillitems.size()))
+      addOnce(out, cfg->skillitems[static_cast<std::size_t>(slot)].param[0].picpath);
+  // Each level's goal has its own picture; they are few.
+  for (const GOALMAP& g : cfg->goalmaps) addOnce(out, g.picpath);
+  for (const COMBOARM& a : cfg->ComboArm) {
+    armatures.addArmatureFile(a.armpath);
+    addAll(out, armatures.picturesOf(a.armpath));
+  }
+  for (const COMBOFONT& f : cfg->ComboFont) addOnce(out, f.picpath);
+  return out;
+}
 
 std::vector<std::string> picturesOfPlay() {
   std::vector<std::string> out;
@@ -136,6 +164,17 @@ int PictureReader::readNext(int count) {
   int read = 0;
   for (; count > 0 && next_ < pictures_.size(); --count, ++next_)
     if (engine::TextureCache::instance().addImage(pictures_[next_])) ++read;
+  return read;
+}
+
+int PictureReader::readAhead() {
+  engine::TextureCache& cache = engine::TextureCache::instance();
+  for (; started_ < pictures_.size() && started_ - next_ < kAhead; ++started_)
+    if (!cache.contains(pictures_[started_])) cache.prepareImage(pictures_[started_]);
+  int read = 0;
+  // Taken in the order started, which is the order the worker decodes them in.
+  for (; next_ < started_ && !cache.isPreparing(pictures_[next_]); ++next_)
+    if (cache.addImage(pictures_[next_])) ++read;
   return read;
 }
 

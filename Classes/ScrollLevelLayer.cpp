@@ -5,6 +5,7 @@
 
 #include "GlobalData.h"
 #include "LoadLevelLayer.h"
+#include "LoadingBackdrop.h"
 #include "MenuDialogs.h"
 #include "OpJni.h"
 #include "SeleclLevelSprite.h"
@@ -70,10 +71,21 @@ bool ScrollLevelLayer::init() {
   return true;
 }
 
+std::vector<std::string> ScrollLevelLayer::pictures() {
+  std::vector<std::string> out = {kBackground};
+  for (const std::string& p : engine::LayoutReader::instance().picturesOf(kLayoutFile))
+    out.push_back(p);
+  for (const char* p : {SeleclLevelSprite::kLockPicture, SeleclLevelSprite::kUnlockPicture,
+                        SeleclLevelSprite::kStarOn, SeleclLevelSprite::kStarOff,
+                        SeleclLevelSprite::kLevelFont, SeleclLevelSprite::kScoreFont})
+    out.push_back(p);
+  return out;
+}
+
 void ScrollLevelLayer::addBackground() {
   engine::Director& d = engine::Director::instance();
   engine::Size win = d.getWinSize();
-  engine::Sprite* bg = engine::Sprite::create("UI/UI/bg/bg_level.jpg");
+  engine::Sprite* bg = engine::Sprite::create(kBackground);
   engine::Size tex = bg->getContentSize();
   if (tex.width > 0.f && tex.height > 0.f) {
     bg->setScaleX(win.width / tex.width);
@@ -236,5 +248,6 @@ void ScrollLevelLayer::buttonScaleAction(engine::Widget* sender, engine::TouchEv
 void ScrollLevelLayer::onExit() {
   engine::Layer::onExit();
   engine::LayoutReader::instance().purgeCache();
-  engine::TextureCache::instance().removeAllTextures();
+  // A level leads to the loading screen, built in the frame that takes the map off the stage.
+  engine::TextureCache::instance().removeAllTexturesExcept(LoadingBackdrop::pictures());
 }

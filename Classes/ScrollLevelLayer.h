@@ -5,6 +5,9 @@
 // through the loading screen, or first offers the gift box. The bar's buttons report to the
 // delegate (the menu scene) with their tags.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Layer.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/Widget.h"
@@ -28,6 +31,7 @@ class ScrollLevelLayer : public engine::Layer,
   static constexpr int kFreeCoinsTag = 199982;
   static constexpr int kTopBarZOrder = 15;
   static constexpr const char* kLayoutFile = "UI/Level_UI.ExportJson";
+  static constexpr const char* kBackground = "UI/UI/bg/bg_level.jpg";
   /// Row height and list height at scale factor 1, in points.
   static constexpr float kRowHeight = 140.f;
   static constexpr float kListHeight = 840.f;
@@ -36,6 +40,9 @@ class ScrollLevelLayer : public engine::Layer,
 
   /// The map, autoreleased.
   static ScrollLevelLayer* create();
+  /// The pictures the frame that builds the map shows: its backdrop, its top bar and the
+  /// pictures of its rows.
+  static std::vector<std::string> pictures();
 
   void setDelegate(UiDelegate* d) { delegate = d; }
   void setMainScene(majorScene* scene) { mainScene = scene; }

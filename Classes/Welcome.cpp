@@ -30,6 +30,12 @@ Welcome::~Welcome() {
   if (enterOkCall) enterOkCall->release();
 }
 
+std::vector<std::string> Welcome::pictures() {
+  std::vector<std::string> out = engine::LayoutReader::instance().picturesOf(kLayoutFile);
+  out.push_back(kBackground);
+  return out;
+}
+
 bool Welcome::init() {
   if (engine::SettingsStore::instance().getBoolForKey(UserData::kIsAdFreeWelcome, false)) {
     OpJni::hiddenBanner();
@@ -40,7 +46,7 @@ bool Welcome::init() {
   engine::Director& d = engine::Director::instance();
   engine::Size vs = d.getVisibleSize();
   engine::Vec2 origin = d.getVisibleOrigin();
-  engine::Sprite* bg = engine::Sprite::create("UI/UI/bg/bg_main.jpg");
+  engine::Sprite* bg = engine::Sprite::create(kBackground);
   engine::Size tex = bg->getContentSize();
   if (tex.width > 0.f && tex.height > 0.f) {
     bg->setScaleX(vs.width / tex.width);

@@ -3,6 +3,9 @@
 // the promotion icon. "Play" is reported to the delegate (the menu scene), the others act at
 // once. While a tapped button springs back, further taps are ignored.
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "engine/core/Layer.h"
 #include "engine/ui/Widget.h"
@@ -25,6 +28,7 @@ class Welcome : public engine::Layer {
   static constexpr int kSoundTag = 19998;
   static constexpr int kIconTag = 199981;
   static constexpr const char* kLayoutFile = "UI/Main_UI.ExportJson";
+  static constexpr const char* kBackground = "UI/UI/bg/bg_main.jpg";
   /// The file of the attention action "Run", played on this screen's tree.
   static constexpr const char* kActionFile = "UI/WelcomeUi_1.json";
   static constexpr const char* kCloseFreeCoinsMsg = "free_coins_close_msg";
@@ -33,6 +37,8 @@ class Welcome : public engine::Layer {
 
   /// The screen, autoreleased; nullptr when its layout cannot be loaded.
   static Welcome* create();
+  /// The pictures the frame that builds the screen shows.
+  static std::vector<std::string> pictures();
   void setDelegate(UiDelegate* d) { delegate = d; }
 
   /// Makes "btn_play", "btn_like" and "btn_share" take touches, or not.

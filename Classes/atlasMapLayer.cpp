@@ -153,7 +153,7 @@ void atlasMapLayer::initBox2d() {
   groundBody = createAnchorBody();
   launcherAnchor = createAnchorBody();
 
-  engine::Sprite* ceiling = engine::Sprite::create("top.png");
+  engine::Sprite* ceiling = engine::Sprite::create(kCeilingPicture);
   ceiling->setTag(kCeilingTag);
   addChild(ceiling);
   engine::Size win = engine::Director::instance().getWinSize();
@@ -182,7 +182,7 @@ void atlasMapLayer::initBox2d() {
 }
 
 void atlasMapLayer::createLauncherSprite() {
-  launcherSprite = engine::Sprite::create("UI/GameUI/transmit1.png");
+  launcherSprite = engine::Sprite::create(kLauncherPicture);
   bool ads = scene ? scene->showAds : true;
   launcherSprite->setPosition(playWidth() * 0.5f, ads ? 400.f : 300.f);
   addChild(launcherSprite, 0);

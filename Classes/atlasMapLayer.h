@@ -36,6 +36,8 @@ class atlasMapLayer : public engine::Layer {
  public:
   // ---- geometry ---------------------------------------------------------------------------
   static constexpr int kRows = kGridRows;  // 200
+  static constexpr const char* kCeilingPicture = "top.png";
+  static constexpr const char* kLauncherPicture = "UI/GameUI/transmit1.png";
   static constexpr int kCols = kGridCols;  // 11 (10 on odd rows)
   static constexpr double kCellPitch = 65.0;
   static constexpr double kCellRadius = 32.5;

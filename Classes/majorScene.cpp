@@ -2,6 +2,7 @@
 
 #include "GameBubbleData.h"
 #include "LoadingBackdrop.h"
+#include "MatchPreload.h"
 #include "MenuDialogs.h"
 #include "OpJni.h"
 #include "ScrollLevelLayer.h"
@@ -19,6 +20,7 @@
 namespace {
 const char* const kLoadKey = "majorScene.loadJson";
 const char* const kFinishedKey = "majorScene.loadFinishedCall";
+const char* const kReadKey = "majorScene.readUpcoming";
 constexpr float kLoadDelay = 0.2f;
 constexpr float kFinishedInterval = 0.1f;
 }  // namespace
@@ -47,6 +49,9 @@ majorScene* majorScene::create(int mode) {
   return layer;
 }
 
+majorScene::majorScene() = default;
+majorScene::~majorScene() = default;
+
 bool majorScene::init(int mode) {
   startMode = mode;
   welcomeLayer = nullptr;
@@ -59,7 +64,24 @@ bool majorScene::init(int mode) {
   setTag(kTag);
   schedule([this](float dt) { loadFinishedCall(dt); }, kFinishedInterval, kFinishedKey);
   scheduleOnce([this](float dt) { loadJson(dt); }, kLoadDelay, kLoadKey);
+  readUpcoming(mode == kModeLevelMap ? ScrollLevelLayer::pictures() : Welcome::pictures());
   return true;
+}
+
+void majorScene::readUpcoming(std::vector<std::string> pictures) {
+  upcoming = std::make_unique<matchpreload::PictureReader>(std::move(pictures));
+  schedule(
+      [this](float) {
+        if (upcoming && !upcoming->done()) upcoming->readAhead();
+        else unschedule(kReadKey);
+      },
+      0.f, kReadKey);
+}
+
+void majorScene::finishUpcoming() {
+  unschedule(kReadKey);
+  if (upcoming) upcoming->finish();
+  upcoming.reset();
 }
 
 void majorScene::loadJson(float) { doLoadJson(); }
@@ -96,13 +118,17 @@ void majorScene::initCurrentUi(int mode) {
 }
 
 void majorScene::showWelcome() {
+  finishUpcoming();
   welcomeLayer = Welcome::create();
   if (!welcomeLayer) return;
   welcomeLayer->setDelegate(this);
   addChild(welcomeLayer);
+  // Play leads to the map.
+  readUpcoming(ScrollLevelLayer::pictures());
 }
 
 void majorScene::showLevelMap() {
+  finishUpcoming();
   levelLayer = ScrollLevelLayer::create();
   levelLayer->setDelegate(this);
   levelLayer->setMainScene(this);
@@ -164,5 +190,6 @@ void majorScene::keyBackClicked() {
 void majorScene::onExit() {
   engine::Layer::onExit();
   engine::LayoutReader::instance().purgeCache();
-  engine::TextureCache::instance().removeAllTextures();
+  // Every way out of this scene shows the loading backdrop, built in the very frame of the exit.
+  engine::TextureCache::instance().removeAllTexturesExcept(LoadingBackdrop::pictures());
 }

@@ -1,13 +1,24 @@
 #pragma once
 // The menu scene's layer (tag 42): a loading screen while the catalogues and armatures load,
 // then the welcome screen (mode 0) or the level map (mode 1). It owns the back key of the
-// menus and hosts the free-coins offer; its screens report to it as their UiDelegate.
+// menus and hosts the free-coins offer; its screens report to it as their UiDelegate. While
+// one screen is up it has the pictures of the next one decoded on the picture decoder's
+// worker: the welcome's or the map's while it loads, the map's while the welcome is up; the
+// loading backdrop's stay in the texture cache when the scene leaves.
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "UiDelegate.h"
 #include "engine/core/Layer.h"
 
 class ScrollLevelLayer;
 class Welcome;
+
+namespace matchpreload {
+class PictureReader;
+}
 
 namespace engine {
 class Scene;
@@ -57,16 +68,22 @@ class majorScene : public engine::Layer, public UiDelegate {
   static void loadSharedData();
 
  protected:
-  majorScene() = default;
+  majorScene();
+  ~majorScene() override;
   bool init(int mode);
 
  private:
   void showWelcome();
   void showLevelMap();
+  /// Starts reading the pictures of the screen to come, a few each frame.
+  void readUpcoming(std::vector<std::string> pictures);
+  /// Reads what is left of them now, before their screen is built.
+  void finishUpcoming();
 
   Welcome* welcomeLayer = nullptr;
   ScrollLevelLayer* levelLayer = nullptr;
   engine::Node* freeCoinsLayer = nullptr;
   int startMode = kModeWelcome;
   bool loaded = false;
+  std::unique_ptr<matchpreload::PictureReader> upcoming;
 };

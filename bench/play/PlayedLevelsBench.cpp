@@ -2,9 +2,10 @@
 // the whole game (null renderer, pictures decoded, fresh profile), from the welcome screen
 // through the map and the loading screen to the result, and back to the map through the
 // result's menu button; every frame's CPU time is taken apart from the bot's own planning,
-// which runs between the frames. The three situations
-// of match_bench are steady states; real play adds the frames in which a group pops, a shot
-// settles, rows come into reach, the catchers fill and the finale starts.
+// which runs between the frames, and apart from the time the picture decoder's worker is given
+// between two frames, as a device's display would (bench::giveWorkersAFrame). The three
+// situations of match_bench are steady states; real play adds the frames in which a group
+// pops, a shot settles, rows come into reach, the catchers fill and the finale starts.
 //
 // Counters: "play" frames begin and end with the field ready, the goal still to reach, shots
 // left and no guide or dialog up; "match" frames are every frame with the match on stage before
@@ -12,8 +13,10 @@
 // the frame that takes the match off the stage; "menu" frames are all the others: welcome, map
 // and the loading screens, and the frame that builds the match (the loading screen's last).
 // Worst frames are by the thread's CPU time, which stops while the shared machine runs
-// something else. BJ_FRAME_LOG=1 prints every frame's CPU time on stderr; BJ_PROFILE_FRAME=N counts only
-// frame N under valgrind --tool=callgrind --collect-atstart=no.
+// something else. BJ_FRAME_LOG=1 prints every frame's CPU time on stderr; BJ_PROFILE_FRAME=N
+// counts only frame N under valgrind --tool=callgrind --collect-atstart=no (with
+// --separate-threads=yes the engine thread's count is the file ending in -01, and
+// BJ_WORKER_FRAME_MS=1000 gives the slowed worker its frame's worth between frames).
 // Run from an optimised build: build/release/bench/play_bench
 #include <benchmark/benchmark.h>
 
@@ -135,6 +138,7 @@ void BM_PlayedLevel(benchmark::State& state) {
       }
       matchBefore = matchNow;
       playBefore = playNow;
+      bench::giveWorkersAFrame();
     };
     options.afterBot = [&](int frame) {
       if (profiled >= 0 && frame == profiled) CALLGRIND_TOGGLE_COLLECT;

@@ -1,11 +1,14 @@
 #pragma once
-// What the frame benchmarks share: the thread's CPU clock, the median of a series, and
-// callgrind's collection switch (a no-op without valgrind's header).
+// What the frame benchmarks share: the thread's CPU clock, the median of a series, the time a
+// device's display gives the worker threads between frames, and callgrind's collection switch
+// (a no-op without valgrind's header).
 #include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "engine/services/PictureDecoder.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -27,6 +30,19 @@ inline double threadCpuMicros() {
 inline int profiledFrame() {
   const char* v = std::getenv("BJ_PROFILE_FRAME");
   return v ? std::atoi(v) : -1;
+}
+
+/// A headless run draws its frames back to back; on a device each lasts 1/60 s, and the picture
+/// decoder's worker goes on decoding meanwhile. Called between two frames (outside their timing),
+/// this lets it go on for up to that long, and returns at once when it has nothing to do.
+/// BJ_WORKER_FRAME_MS=M gives it M ms instead: under valgrind, whose threads take turns and run
+/// tens of times slower, 16 ms are not a frame's worth.
+inline void giveWorkersAFrame() {
+  static const int millis = [] {
+    const char* v = std::getenv("BJ_WORKER_FRAME_MS");
+    return v && std::atoi(v) > 0 ? std::atoi(v) : 16;
+  }();
+  engine::PictureDecoder::instance().waitIdle(millis);
 }
 
 inline double median(std::vector<double> v) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
@@ -26,14 +26,27 @@ Color3B multiply(const Color3B& a, const Color3B& b) {
   return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
 }
 
-// Walks a snapshot of the children: a callback may add or remove siblings while it runs.
+// Walks a snapshot of the children, each held for the walk: a callback may add or remove
+// siblings while it runs. A short list is copied on the stack: leaving a match walks thousands
+// of nodes with a child or two each, twice, and a heap copy for each was most of that work.
 template <class Fn>
 void forEachChildSafely(Node* parent, const std::vector<Node*>& children, Fn fn) {
-  if (children.empty()) return;
-  std::vector<RefPtr<Node>> snapshot(children.begin(), children.end());
-  for (const RefPtr<Node>& child : snapshot) {
-    if (child->getParent() == parent) fn(child.get());
+  const std::size_t count = children.size();
+  if (count == 0) return;
+  constexpr std::size_t kOnStack = 16;
+  Node* onStack[kOnStack];
+  std::vector<Node*> onHeap;
+  Node** snapshot = onStack;
+  if (count > kOnStack) {
+    onHeap.assign(children.begin(), children.end());
+    snapshot = onHeap.data();
+  } else {
+    std::copy(children.begin(), children.end(), onStack);
   }
+  for (std::size_t i = 0; i < count; ++i) snapshot[i]->retain();
+  for (std::size_t i = 0; i < count; ++i)
+    if (snapshot[i]->getParent() == parent) fn(snapshot[i]);
+  for (std::size_t i = 0; i < count; ++i) snapshot[i]->release();
 }
 
 }  // namespace
@@ -255,8 +268,8 @@ namespace {
 // Cleanups under way: the outermost one takes the whole tree's callbacks off the scheduler.
 int cleanupDepth = 0;
 
-void collectTree(const Node* node, std::unordered_set<const Node*>& out) {
-  out.insert(node);
+void collectTree(const Node* node, std::vector<const Node*>& out) {
+  out.push_back(node);
   for (const Node* child : node->getChildren()) collectTree(child, out);
 }
 
@@ -266,7 +279,7 @@ void Node::cleanup() {
   if (cleanupDepth == 0 && !children_.empty()) {
     // One walk of the scheduler's lists for the tree rather than one per node (leaving a
     // match cleans up thousands); the nodes below then find nothing left to take off.
-    std::unordered_set<const Node*> tree;
+    std::vector<const Node*> tree;
     collectTree(this, tree);
     Director::instance().getScheduler().unscheduleAll(tree);
   }

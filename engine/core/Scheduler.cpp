@@ -191,19 +191,25 @@ void Scheduler::unscheduleAll(Node* target) {
   if (!impl_->walking) impl_->settle();
 }
 
-void Scheduler::unscheduleAll(const std::unordered_set<const Node*>& targets) {
+void Scheduler::unscheduleAll(const std::vector<const Node*>& targets) {
   if (!impl_->pausedTargets.empty())
     for (const Node* target : targets) impl_->pausedTargets.erase(target);
-  // Most nodes never schedule anything: only those with entries are looked for in the lists.
-  std::unordered_set<const Node*> scheduled;
+  // Most nodes never schedule anything: only those with entries are looked for in the lists,
+  // in one sorted array (a hash set would allocate for each of thousands of armatures).
+  std::vector<const Node*> scheduled;
   for (const Node* target : targets)
-    if (impl_->hasEntries(target)) scheduled.insert(target);
+    if (impl_->hasEntries(target)) scheduled.push_back(target);
   if (scheduled.empty()) return;
+  const std::less<const Node*> before;
+  std::sort(scheduled.begin(), scheduled.end(), before);
+  auto listed = [&](const Node* target) {
+    return std::binary_search(scheduled.begin(), scheduled.end(), target, before);
+  };
   impl_->forEachTimer([&](Timer& t) {
-    if (!t.removed && scheduled.count(t.target)) impl_->removeTimer(t);
+    if (!t.removed && listed(t.target)) impl_->removeTimer(t);
   });
   impl_->forEachUpdate([&](UpdateEntry& u) {
-    if (!u.removed && scheduled.count(u.target)) impl_->removeUpdate(u);
+    if (!u.removed && listed(u.target)) impl_->removeUpdate(u);
   });
   if (!impl_->walking) impl_->settle();
 }

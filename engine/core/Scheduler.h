@@ -5,7 +5,7 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -22,9 +22,9 @@ class Scheduler {
                 float interval, int repeat = -1, float delay = -1.f);
   void unschedule(Node* target, const std::string& key);
   void unscheduleAll(Node* target);
-  /// unscheduleAll of each of `targets`, in one walk of the lists instead of one walk per
-  /// target: a tree of thousands of nodes leaves the stage in one cleanup.
-  void unscheduleAll(const std::unordered_set<const Node*>& targets);
+  /// unscheduleAll of each of `targets` (no node twice), in one walk of the lists instead of
+  /// one walk per target: a tree of thousands of nodes leaves the stage in one cleanup.
+  void unscheduleAll(const std::vector<const Node*>& targets);
   bool isScheduled(const Node* target, const std::string& key) const;
   /// Paused targets keep their timers but are not called.
   void pauseTarget(Node* target);

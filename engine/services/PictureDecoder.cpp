@@ -1,8 +1,10 @@
 #include "engine/services/PictureDecoder.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,6 +25,13 @@ struct PictureDecoder::Impl {
   std::thread worker;
   // A forked child has no worker: it decodes on its own thread (see start).
   pid_t workerProcess = 0;
+
+  bool busyWith(const std::string& file) const {
+    if (decoding == file) return true;
+    for (const std::string& q : queue)
+      if (q == file) return true;
+    return false;
+  }
 
   bool knows(const std::string& file) const {
     if (decoding == file) return true;
@@ -45,7 +54,12 @@ struct PictureDecoder::Impl {
     std::unique_lock<std::mutex> lock(mutex);
     while (true) {
       changed.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (stopping) return;
+      if (stopping) {
+        // A picture that failed to decode left SDL's error text in this thread's storage,
+        // which SDL frees only when told.
+        SDL_TLSCleanup();
+        return;
+      }
       decoding = queue.front();
       queue.pop_front();
       const std::string file = decoding;
@@ -99,13 +113,8 @@ void PictureDecoder::start(const std::string& fullPath) {
 
 SDL_Surface* PictureDecoder::take(const std::string& fullPath) {
   std::unique_lock<std::mutex> lock(impl_->mutex);
-  auto queued = [&] {
-    for (const std::string& q : impl_->queue)
-      if (q == fullPath) return true;
-    return impl_->decoding == fullPath;
-  };
   if (impl_->workerProcess == getpid())
-    impl_->changed.wait(lock, [&] { return !queued(); });
+    impl_->changed.wait(lock, [&] { return !impl_->busyWith(fullPath); });
   for (auto it = impl_->done.begin(); it != impl_->done.end(); ++it) {
     if (it->first != fullPath) continue;
     SDL_Surface* surface = it->second;
@@ -118,6 +127,19 @@ SDL_Surface* PictureDecoder::take(const std::string& fullPath) {
 int PictureDecoder::waiting() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return static_cast<int>(impl_->done.size());
+}
+
+bool PictureDecoder::busyWith(const std::string& fullPath) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->workerProcess == getpid() && impl_->busyWith(fullPath);
+}
+
+bool PictureDecoder::waitIdle(int maxMillis) {
+  std::unique_lock<std::mutex> lock(impl_->mutex);
+  if (impl_->workerProcess != getpid()) return true;
+  return impl_->changed.wait_for(lock, std::chrono::milliseconds(maxMillis), [this] {
+    return impl_->queue.empty() && impl_->decoding.empty();
+  });
 }
 
 }  // namespace engine

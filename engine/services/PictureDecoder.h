@@ -4,9 +4,9 @@
 // it is often built in the very frame that empties the cache (a scene leaving the stage).
 // Only decoding runs on the worker; textures are made on the engine thread when taken.
 
-#include <SDL.h>
-
 #include <string>
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -21,6 +21,11 @@ class PictureDecoder {
   SDL_Surface* take(const std::string& fullPath);
   /// Decoded pictures that nobody has taken yet.
   int waiting() const;
+  /// The file is queued or on the worker now: a take() of it would wait.
+  bool busyWith(const std::string& fullPath) const;
+  /// Waits until nothing is queued or decoding, at most `maxMillis`; returns whether the worker
+  /// is idle. For a headless run that has no display to wait for between frames.
+  bool waitIdle(int maxMillis);
 
   /// Decoded pictures kept for taking at most: the oldest goes first.
   static constexpr int kMaxWaiting = 8;

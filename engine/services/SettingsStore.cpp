@@ -80,6 +80,11 @@ struct SettingsStore::Impl {
   // Writes since the last commit; an empty optional is a removal.
   std::map<std::string, std::optional<Value>> staged;
 
+  // The statements of a commit, compiled once per open file: compiling them again at every
+  // commit cost more than the writes they make.
+  enum Statement { kBegin, kCommit, kUpsert, kRemove, kDataVersion, kStatementCount };
+  sqlite3_stmt* statements[kStatementCount] = {};
+
   int exec(const char* sql, std::string* error = nullptr) {
     char* message = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
@@ -88,7 +93,43 @@ struct SettingsStore::Impl {
     return rc;
   }
 
+  /// The compiled statement, reset and with its values cleared; nullptr when it cannot be
+  /// compiled (`rc` then says why).
+  sqlite3_stmt* statement(Statement which, int& rc) {
+    static const char* const kSql[kStatementCount] = {
+        "BEGIN IMMEDIATE", "COMMIT", "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3)",
+        "DELETE FROM settings WHERE key = ?1", "PRAGMA data_version"};
+    sqlite3_stmt*& stmt = statements[which];
+    rc = SQLITE_OK;
+    if (!stmt) {
+      rc = db ? sqlite3_prepare_v2(db, kSql[which], -1, &stmt, nullptr) : SQLITE_MISUSE;
+      if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+      }
+      return stmt;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return stmt;
+  }
+
+  /// Runs a statement that returns no rows; SQLITE_OK when it did.
+  int run(Statement which, std::string* error = nullptr) {
+    int rc = SQLITE_OK;
+    sqlite3_stmt* stmt = statement(which, rc);
+    if (stmt) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    if (rc != SQLITE_OK && error) *error = sqlite3_errmsg(db);
+    if (stmt) sqlite3_reset(stmt);  // a finished statement keeps no lock or read open
+    return rc;
+  }
+
   void closeDb() {
+    for (sqlite3_stmt*& stmt : statements) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+    }
     if (db) sqlite3_close_v2(db);
     db = nullptr;
   }
@@ -109,13 +150,11 @@ struct SettingsStore::Impl {
 
   // Changes whenever another connection commits to the file (not at this one's own commits).
   long long readDataVersion() {
-    sqlite3_stmt* q = nullptr;
+    int rc = SQLITE_OK;
+    sqlite3_stmt* q = statement(kDataVersion, rc);
     long long version = -1;
-    if (db && sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &q, nullptr) == SQLITE_OK &&
-        sqlite3_step(q) == SQLITE_ROW) {
-      version = sqlite3_column_int64(q, 0);
-    }
-    sqlite3_finalize(q);
+    if (q && sqlite3_step(q) == SQLITE_ROW) version = sqlite3_column_int64(q, 0);
+    if (q) sqlite3_reset(q);
     return version;
   }
 
@@ -194,18 +233,11 @@ int SettingsStore::Impl::loadRows(std::string& error) {
 }
 
 int SettingsStore::Impl::commitStaged(std::string& error) {
-  int rc = exec("BEGIN IMMEDIATE", &error);
+  int rc = run(kBegin, &error);
   if (rc != SQLITE_OK) return rc;
-  sqlite3_stmt* upsert = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3)", -1,
-                          &upsert, nullptr);
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?1", -1, &remove, nullptr);
-  }
   for (auto it = staged.begin(); rc == SQLITE_OK && it != staged.end(); ++it) {
-    sqlite3_stmt* stmt = it->second ? upsert : remove;
-    sqlite3_reset(stmt);
+    sqlite3_stmt* stmt = statement(it->second ? kUpsert : kRemove, rc);
+    if (!stmt) break;
     sqlite3_bind_text(stmt, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
     if (it->second) {
       const Value& v = *it->second;
@@ -221,11 +253,10 @@ int SettingsStore::Impl::commitStaged(std::string& error) {
     }
     rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(stmt);
   }
   if (rc != SQLITE_OK) error = sqlite3_errmsg(db);
-  sqlite3_finalize(upsert);
-  sqlite3_finalize(remove);
-  if (rc == SQLITE_OK) rc = exec("COMMIT", &error);
+  if (rc == SQLITE_OK) rc = run(kCommit, &error);
   if (rc != SQLITE_OK) exec("ROLLBACK");
   return rc;
 }
@@ -417,6 +448,7 @@ bool SettingsStore::flush() {
   }
   impl_->staged.clear();
   impl_->dataVersion = impl_->readDataVersion();
+  ++commits_;
   return true;
 }
 
@@ -487,9 +519,17 @@ std::string SettingsStore::getStringForKey(const std::string& key,
 bool SettingsStore::hasKey(const std::string& key) { return find(impl_->values, key) != nullptr; }
 
 namespace {
+bool sameValue(const Value& a, const Value& b) {
+  return a.kind == b.kind && a.number == b.number && a.text == b.text;
+}
+
+// A write of the value the store already holds (committed, or staged for the next commit)
+// stages nothing: each commit is a synced write of the journal, too slow to spend on nothing.
 void stage(std::map<std::string, Value>& values,
            std::map<std::string, std::optional<Value>>& staged, const std::string& key,
            const Value& v) {
+  auto held = values.find(key);
+  if (held != values.end() && sameValue(held->second, v)) return;
   values[key] = v;
   staged[key] = v;
 }

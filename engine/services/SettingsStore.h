@@ -1,8 +1,9 @@
 #pragma once
 // The persistent key-value store of the player's settings and progress, on SQLite.
 //
-// Values are cached in memory; set* changes the cache and stages the write, flush() commits
-// every staged write in one transaction (WAL journal). A committed value survives the process
+// Values are cached in memory; set* changes the cache and stages the write (a write of the
+// value already held stages nothing), flush() commits every staged write in one transaction
+// (WAL journal, synced at each commit). A committed value survives the process
 // being killed at any moment. A store file that cannot be opened or read as a store is moved
 // aside (to "<file>.corrupt-<time>") with a log line and an empty store is created instead;
 // one that goes bad while open is set aside at the flush that finds it, and every value held
@@ -48,6 +49,9 @@ class SettingsStore {
 
   /// Commits the staged writes. Returns false (and logs) when the commit failed.
   bool flush();
+  /// Transactions committed to files by this process so far: what a group of writes that
+  /// must be kept all or none costs, and what a frame spends on synced writes.
+  long long commits() const { return commits_; }
 
   /// For a process forked from the one that opened the store: lets go of the inherited
   /// connection without touching the file (it belongs to the parent, whose locks the child does
@@ -65,6 +69,7 @@ class SettingsStore {
   Impl* impl_;
   std::string path_;
   std::string readOnly_;
+  long long commits_ = 0;
 };
 
 }  // namespace engine

@@ -72,6 +72,10 @@ void TextureCache::prepareImage(const std::string& path) {
   PictureDecoder::instance().start(FileUtils::instance().fullPathForFilename(path));
 }
 
+bool TextureCache::isPreparing(const std::string& path) const {
+  return PictureDecoder::instance().busyWith(FileUtils::instance().fullPathForFilename(path));
+}
+
 Texture* TextureCache::addImageFromRGBA(const std::string& key, int width, int height,
                                         const unsigned char* rgba) {
   if (width <= 0 || height <= 0 || !rgba) return nullptr;
@@ -100,6 +104,18 @@ void TextureCache::removeAllTextures() {
   std::map<std::string, Texture*> dropped;
   dropped.swap(impl_->textures);
   for (auto& entry : dropped) entry.second->release();
+}
+
+void TextureCache::removeAllTexturesExcept(const std::vector<std::string>& kept) {
+  std::map<std::string, Texture*> keep;
+  for (const std::string& path : kept) {
+    auto it = impl_->textures.find(cacheKey(path));
+    if (it == impl_->textures.end()) continue;
+    keep.insert(*it);
+    impl_->textures.erase(it);
+  }
+  removeAllTextures();
+  impl_->textures.swap(keep);
 }
 
 void TextureCache::removeUnusedTextures() {

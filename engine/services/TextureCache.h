@@ -22,6 +22,8 @@ class TextureCache {
   /// it is still under way, instead of decoding on the engine thread. For a screen about to be
   /// shown in a frame that can spare no time.
   void prepareImage(const std::string& path);
+  /// The picture is still being decoded after prepareImage: an addImage of it now would wait.
+  bool isPreparing(const std::string& path) const;
   /// Caches a picture made in code under `key` (RGBA bytes, row by row from the top), replacing
   /// any texture cached under that key. Returns nullptr when the size is not positive.
   Texture* addImageFromRGBA(const std::string& key, int width, int height,
@@ -31,6 +33,8 @@ class TextureCache {
   bool contains(const std::string& path) const;
   /// Drops the cache's references: textures still used by sprites live on until released.
   void removeAllTextures();
+  /// The same, but keeps the pictures of `kept` that it holds (the next screen shows them).
+  void removeAllTexturesExcept(const std::vector<std::string>& kept);
   /// Drops the textures that nothing but the cache uses.
   void removeUnusedTextures();
   int count() const;

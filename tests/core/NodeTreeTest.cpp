@@ -1,6 +1,9 @@
 // The node tree: drawing order, transforms, cascading opacity and colour, and ownership.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "CoreFixture.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
@@ -212,6 +215,57 @@ TEST_F(NodeTreeTest, EnteringAndLeavingTheStageReachesTheWholeSubtree) {
   EXPECT_TRUE(child->isRunning());
   parent->removeFromParent(false);
   EXPECT_FALSE(child->isRunning());
+}
+
+// A child that, leaving the stage, takes a later sibling away (the parent held its only
+// reference) or adds one: the walk goes on over the children it started with, each visited
+// once, the one taken away only by its removal, the new one not at all. Short lists and lists
+// longer than the walk's copy on the stack alike.
+class ExitHook : public Node {
+ public:
+  static ExitHook* create(std::vector<int>* exits, int id) {
+    auto* n = new ExitHook();
+    n->exits_ = exits;
+    n->id_ = id;
+    n->autorelease();
+    return n;
+  }
+  std::function<void()> onExitDo;
+  void onExit() override {
+    exits_->push_back(id_);
+    if (onExitDo) onExitDo();
+    Node::onExit();
+  }
+
+ private:
+  std::vector<int>* exits_ = nullptr;
+  int id_ = 0;
+};
+
+TEST_F(NodeTreeTest, AChildLeavingMayRemoveOrAddSiblingsWhileTheWalkGoesOn) {
+  for (int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    std::vector<int> exits;
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    std::vector<ExitHook*> kids;
+    for (int i = 0; i < count; ++i) {
+      kids.push_back(ExitHook::create(&exits, i));
+      parent->addChild(kids.back());
+    }
+    frames(1);  // the pool lets go: the parent holds each child's only reference
+    Node* p = parent;
+    ExitHook* second = kids[1];
+    kids[0]->onExitDo = [p, second, &exits] {
+      second->removeFromParent(true);  // its last reference: only the walk keeps it alive
+      p->addChild(ExitHook::create(&exits, 1000));
+    };
+    parent->removeFromParent(true);
+    std::vector<int> expected = {0, 1};
+    for (int i = 2; i < count; ++i) expected.push_back(i);
+    EXPECT_EQ(exits, expected);
+    frames(1);  // the autoreleased ones go; freed memory touched would show under the sanitizer
+  }
 }
 
 TEST_F(NodeTreeTest, DefaultsFollowTheEngineConventions) {

@@ -351,6 +351,29 @@ TEST_F(EndTest, WinningTheHighestUnlockedLevelUnlocksTheNextOnlyWhenItsFileExist
   }
 }
 
+// Score, best score, stars and the unlock are one transaction: a process killed after the
+// result frame has all of them, and one killed within it none (never the score without the
+// unlock). The store counts its commits.
+TEST_F(EndTest, AWonResultIsStoredInOneCommit) {
+  UserData* u = UserData::sharedUserData();
+  u->SetUnlockLevel(4, true);
+  startLevel(4);
+  GameBubbleLayer* h = hud();
+  h->sign_gain_goal = h->goalNumber;
+  h->score = h->star2Score;
+  engine::SettingsStore& store = engine::SettingsStore::instance();
+  const long long before = store.commits();
+  h->gameOver();
+  ASSERT_TRUE(GlobalData::sharedGlobalData()->getGameWin());
+  EXPECT_EQ(store.commits() - before, 1);
+  store.close();
+  ASSERT_TRUE(store.open(dir.file("store/settings.db")));
+  EXPECT_EQ(u->GetLevelScore(4), h->star2Score);
+  EXPECT_EQ(u->GetLevelHighScore(4), h->star2Score);
+  EXPECT_EQ(u->GetLevelStarNum(4), 2);
+  EXPECT_EQ(u->GetUnlockLevel(), 5);
+}
+
 TEST_F(EndTest, ABetterEarlierResultIsKeptAndALowerLevelUnlocksNothing) {
   UserData* u = UserData::sharedUserData();
   u->SetUnlockLevel(6, true);

@@ -113,6 +113,64 @@ TEST_F(SettingsStoreTest, RemovedKeyStaysRemovedAfterReopen) {
   EXPECT_FALSE(store().hasKey("HAVE_RATE"));
 }
 
+// A write of the value already held commits nothing; any write that changes what a getter
+// gives (the value, or only the kind it was written as) is committed. Each case writes a key,
+// flushes, writes it again and flushes; another connection tells whether the second flush
+// committed, and a reopen shows what the file holds.
+TEST_F(SettingsStoreTest, OnlyWritesThatChangeAValueAreCommitted) {
+  using Write = void (*)(SettingsStore&);
+  struct Case {
+    const char* name;
+    Write first, second;
+    bool commits;
+    const char* textAfter;  // getStringForKey after a reopen
+  };
+  const Case cases[] = {
+      {"same integer", [](SettingsStore& s) { s.setIntegerForKey("k", 12); },
+       [](SettingsStore& s) { s.setIntegerForKey("k", 12); }, false, "12"},
+      {"same text", [](SettingsStore& s) { s.setStringForKey("k", "MTI="); },
+       [](SettingsStore& s) { s.setStringForKey("k", "MTI="); }, false, "MTI="},
+      {"same bool", [](SettingsStore& s) { s.setBoolForKey("k", true); },
+       [](SettingsStore& s) { s.setBoolForKey("k", true); }, false, "1"},
+      {"other integer", [](SettingsStore& s) { s.setIntegerForKey("k", 12); },
+       [](SettingsStore& s) { s.setIntegerForKey("k", 13); }, true, "13"},
+      {"text one space longer", [](SettingsStore& s) { s.setStringForKey("k", "a"); },
+       [](SettingsStore& s) { s.setStringForKey("k", "a "); }, true, "a "},
+      {"same number as text, then as a float", [](SettingsStore& s) { s.setStringForKey("k", "1.50"); },
+       [](SettingsStore& s) { s.setFloatForKey("k", 1.5f); }, true, "1.5"},
+      {"removed, then written as it was", [](SettingsStore& s) { s.setIntegerForKey("k", 4); },
+       [](SettingsStore& s) { s.removeKey("k"); s.flush(); s.setIntegerForKey("k", 4); }, true,
+       "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store().close();
+    fs::remove_all(fs::path(path()).parent_path());
+    ASSERT_TRUE(store().open(path()));
+    c.first(store());
+    ASSERT_TRUE(store().flush());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    auto version = [other] {
+      sqlite3_stmt* q = nullptr;
+      sqlite3_prepare_v2(other, "PRAGMA data_version", -1, &q, nullptr);
+      sqlite3_step(q);
+      const long long v = sqlite3_column_int64(q, 0);
+      sqlite3_finalize(q);
+      return v;
+    };
+    const long long before = version();
+    c.second(store());
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(version() != before, c.commits);
+    sqlite3_close(other);
+
+    reopen();
+    EXPECT_EQ(store().getStringForKey("k", "absent"), c.textAfter);
+  }
+}
+
 TEST_F(SettingsStoreTest, UsesAWriteAheadJournal) {
   ASSERT_TRUE(store().open(path()));
   store().setIntegerForKey("a", 1);
