@@ -422,7 +422,10 @@ void SettingsStore::refresh() {
 }
 
 void SettingsStore::forgetFileAfterFork() {
-  // Closing would checkpoint the journal and release locks this process never took.
+  // Closing would checkpoint the journal and release locks this process never took. The
+  // compiled statements belong to that connection too: kept, a store opened later would run
+  // its commits on them, into the parent's file.
+  for (sqlite3_stmt*& stmt : impl_->statements) stmt = nullptr;
   impl_->db = nullptr;
   path_.clear();
 }
