@@ -63,16 +63,16 @@ void LoadLevelLayer::onEnter() {
     menu = nullptr;
   }
   loadNum = 0;
+  pictures = std::make_unique<matchpreload::PictureReader>();
+  nextList = 0;
   if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
     // The match's own first frame first, then play, then the dialogs.
-    std::vector<std::string> toRead = matchpreload::picturesOfMatchBuild();
-    for (std::string& p : matchpreload::picturesOfPlay()) toRead.push_back(std::move(p));
     const int level = UserData::sharedUserData()->getCurrentLevel();
-    for (std::string& p : matchpreload::picturesOfDialogs(level)) toRead.push_back(std::move(p));
-    pictures = std::make_unique<matchpreload::PictureReader>(std::move(toRead));
+    lists = {matchpreload::picturesOfMatchBuild, matchpreload::picturesOfPlay,
+             [level] { return matchpreload::picturesOfDialogs(level); }};
     texts = std::make_unique<matchpreload::DialogTextPreparer>(level);
   } else {
-    pictures = std::make_unique<matchpreload::PictureReader>(ScrollLevelLayer::pictures());
+    lists = {ScrollLevelLayer::pictures};
   }
   schedule([this](float) { readPictures(); }, 0.f, kReadKey);
   schedule([this](float dt) { callVideo(dt); }, kTickInterval, kTickKey);
@@ -84,9 +84,16 @@ void LoadLevelLayer::callVideo(float) {
   if (loadNum == kTicks) leave();
 }
 
+void LoadLevelLayer::gatherLists() {
+  while (nextList < lists.size()) pictures->add(lists[nextList++]());
+}
+
 void LoadLevelLayer::readPictures() {
   // The dialogs' texts come after the pictures: building a layout reads its pictures.
-  if (!pictures->done()) {
+  if (nextList < lists.size()) {
+    pictures->add(lists[nextList++]());
+    pictures->readAhead();
+  } else if (!pictures->done()) {
     pictures->readAhead();
   } else if (texts && !texts->done()) {
     texts->prepareNext();
@@ -100,7 +107,10 @@ void LoadLevelLayer::leave() {
   unschedule(kReadKey);
   // Frames that came faster than the decoder could follow (never at 60 frames a second): what
   // it has not given yet is read here, before the match is built.
-  if (pictures) pictures->finish();
+  if (pictures) {
+    gatherLists();
+    pictures->finish();
+  }
   engine::TouchDispatcher::instance().removeDelegate(this);
   removeFromParent();
   GlobalData* g = GlobalData::sharedGlobalData();

@@ -8,7 +8,11 @@
 // out and draws the texts of its dialogs, so that neither the frame that builds the match, nor
 // play, nor the frame that opens a dialog does that work.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "MatchPreload.h"
 #include "engine/core/Layer.h"
@@ -50,6 +54,11 @@ class LoadLevelLayer : public engine::Layer {
   void readPictures();
   engine::Menu* menu = nullptr;
   int loadNum = 0;
+  /// Adds the lists of pictures not gathered yet to the reader.
+  void gatherLists();
   std::unique_ptr<matchpreload::PictureReader> pictures;
+  // The lists of pictures to read, gathered one a frame: each reads layout and armature files.
+  std::vector<std::function<std::vector<std::string>()>> lists;
+  std::size_t nextList = 0;
   std::unique_ptr<matchpreload::DialogTextPreparer> texts;
 };

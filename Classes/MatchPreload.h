@@ -32,7 +32,12 @@ std::vector<std::string> picturesOfDialogs(int level);
 /// too, for the screen that comes next).
 class PictureReader {
  public:
-  explicit PictureReader(std::vector<std::string> pictures) : pictures_(std::move(pictures)) {}
+  explicit PictureReader(std::vector<std::string> pictures = {})
+      : pictures_(std::move(pictures)) {}
+  /// Puts more pictures at the end of the list.
+  void add(const std::vector<std::string>& more) {
+    pictures_.insert(pictures_.end(), more.begin(), more.end());
+  }
   /// Reads up to `count` more now, waiting for those being decoded; returns how many of them
   /// could be read (a picture that cannot be read is reported by the cache, as it would be when
   /// first shown).
