@@ -8,7 +8,7 @@
 #                            [--build DIR] [--out FILE]
 #
 # Defaults: 50 casual games a level (seeds 1 to 50), 20 expert games (seeds 1 to 20; the expert
-# plays each move several times over in forked copies, so it costs about ten casual games), 6
+# plays each move several times over in forked copies, so it costs about twenty casual games), 6
 # worker processes, 20000 frames a match, the release build (build/release, built by
 # ./test.sh), docs/levels.md. The raw per-match results are kept beside the build in
 # levels-casual.jsonl and levels-expert.jsonl.

@@ -18,8 +18,8 @@
 namespace {
 
 // Aims tried per decision: for the bubble in hand, and for the next one behind a swap.
-constexpr size_t kShotAims = 8;
-constexpr size_t kSwapAims = 4;
+constexpr size_t kShotAims = 16;
+constexpr size_t kSwapAims = 8;
 // A complete goal is worth this much against bubbles cleared (one point each).
 constexpr double kGoalWorth = 60.0;
 constexpr double kClearedWorth = 1.0;

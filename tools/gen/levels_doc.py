@@ -42,8 +42,8 @@ must hold without it.
 - The *casual* model (`--model casual`) aims greedily at what pops and drops most, swaps when
   the next bubble is worth more and uses a booster when nothing pops; it is a steady, not a
   clever, player. The difficulty curve is set on it.
-- The *expert* model (`--model expert`) plans: at each shot it takes the planner's eight best
-  aims for the bubble in hand and four behind a swap, plays each one for real in a forked copy
+- The *expert* model (`--model expert`) plans: at each shot it takes the planner's sixteen best
+  aims for the bubble in hand and eight behind a swap, plays each one for real in a forked copy
   of the match (the match is deterministic for its seed and inputs) until the shot has come to
   rest, and plays the move whose outcome was best: the goal first, then the bubbles cleared,
   then what the next shot could do; a trapped goal counts as a loss. It uses the same touches as
