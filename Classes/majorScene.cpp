@@ -21,6 +21,7 @@ namespace {
 const char* const kLoadKey = "majorScene.loadJson";
 const char* const kFinishedKey = "majorScene.loadFinishedCall";
 const char* const kReadKey = "majorScene.readUpcoming";
+const char* const kLoadStepKey = "majorScene.loadStep";
 constexpr float kLoadDelay = 0.2f;
 constexpr float kFinishedInterval = 0.1f;
 }  // namespace
@@ -84,22 +85,62 @@ void majorScene::finishUpcoming() {
   upcoming.reset();
 }
 
-void majorScene::loadJson(float) { doLoadJson(); }
+void majorScene::loadJson(float) {
+  // Registering every armature file in one frame parsed some fifty files (about 2 ms): the
+  // loading screen has the time to spread them.
+  cataloguesLoaded = false;
+  nextArmatureFile = 0;
+  schedule([this](float) { loadStep(); }, 0.f, kLoadStepKey);
+  loadStep();
+}
 
-void majorScene::loadSharedData() {
+namespace {
+
+void loadCatalogues() {
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
+}
+
+// The catalogues' armature files, then the shared ones: the order they are registered in.
+std::vector<std::string> armatureFilesOfLoading() {
+  std::vector<std::string> files = GameBubbleData::armatureFilesToRegister();
+  for (const char* file : majorScene::kSharedArmatureFiles) files.emplace_back(file);
+  return files;
+}
+
+}  // namespace
+
+void majorScene::loadStep() {
+  if (!cataloguesLoaded) {
+    loadCatalogues();
+    armatureFiles = armatureFilesOfLoading();
+    cataloguesLoaded = true;
+    return;
+  }
   engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    armatures.addArmatureFile(file);
-  for (const char* file : kSharedArmatureFiles) armatures.addArmatureFile(file);
+  for (int i = 0; i < kArmatureFilesPerFrame && nextArmatureFile < armatureFiles.size(); ++i)
+    armatures.addArmatureFile(armatureFiles[nextArmatureFile++]);
+  if (nextArmatureFile >= armatureFiles.size()) {
+    unschedule(kLoadStepKey);
+    finishLoading();
+  }
+}
+
+void majorScene::finishLoading() {
+  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+  loaded = true;
+}
+
+void majorScene::loadSharedData() {
+  loadCatalogues();
+  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
+  for (const std::string& file : armatureFilesOfLoading()) armatures.addArmatureFile(file);
 }
 
 void majorScene::doLoadJson() {
   loadSharedData();
-  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
-  loaded = true;
+  finishLoading();
 }
 
 void majorScene::loadFinishedCall(float) {

@@ -6,6 +6,7 @@
 // worker: the welcome's or the map's while it loads, the map's while the welcome is up; the
 // loading backdrop's stay in the texture cache when the scene leaves.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +43,13 @@ class majorScene : public engine::Layer, public UiDelegate {
 
   /// Shows the screen of the mode (after loading).
   void initCurrentUi(int mode);
-  /// Once, 0.2 s after creation.
+  /// Once, 0.2 s after creation: starts the loading, which goes on a piece a frame (the
+  /// catalogues, then a few armature files at a time) and ends with the music.
   void loadJson(float dt);
-  /// Loads the catalogues, registers the armatures and starts the music.
+  /// Loads the catalogues, registers the armatures and starts the music, all at once.
   void doLoadJson();
+  /// Armature files registered per frame of the loading.
+  static constexpr int kArmatureFilesPerFrame = 4;
   /// Every 0.1 s until the data is loaded; then the loading screen gives way.
   void loadFinishedCall(float dt);
 
@@ -86,4 +90,10 @@ class majorScene : public engine::Layer, public UiDelegate {
   int startMode = kModeWelcome;
   bool loaded = false;
   std::unique_ptr<matchpreload::PictureReader> upcoming;
+  /// One piece of the loading; the last sets `loaded`.
+  void loadStep();
+  void finishLoading();
+  std::vector<std::string> armatureFiles;  // still to register, once the catalogues are in
+  std::size_t nextArmatureFile = 0;
+  bool cataloguesLoaded = false;
 };
