@@ -85,15 +85,6 @@ void majorScene::finishUpcoming() {
   upcoming.reset();
 }
 
-void majorScene::loadJson(float) {
-  // Registering every armature file in one frame parsed some fifty files (about 2 ms): the
-  // loading screen has the time to spread them.
-  cataloguesLoaded = false;
-  nextArmatureFile = 0;
-  schedule([this](float) { loadStep(); }, 0.f, kLoadStepKey);
-  loadStep();
-}
-
 namespace {
 
 void loadCatalogues() {
@@ -111,24 +102,28 @@ std::vector<std::string> armatureFilesOfLoading() {
 
 }  // namespace
 
-void majorScene::loadStep() {
-  if (!cataloguesLoaded) {
-    loadCatalogues();
-    armatureFiles = armatureFilesOfLoading();
-    cataloguesLoaded = true;
-    return;
-  }
-  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
-  for (int i = 0; i < kArmatureFilesPerFrame && nextArmatureFile < armatureFiles.size(); ++i)
-    armatures.addArmatureFile(armatureFiles[nextArmatureFile++]);
-  if (nextArmatureFile >= armatureFiles.size()) {
-    unschedule(kLoadStepKey);
-    finishLoading();
-  }
+void majorScene::loadJson(float) {
+  // Registering every armature file in this frame parsed some eighty files (about 2 ms): they
+  // are spread over the frames until the next loadFinishedCall, which finds them all done, as
+  // it found them when they were all registered here.
+  loadCatalogues();
+  armatureFiles = armatureFilesOfLoading();
+  nextArmatureFile = 0;
+  armatureFilesPerFrame = (armatureFiles.size() + kLoadFrames - 1) / kLoadFrames;
+  loading = true;
+  schedule([this](float) { loadStep(); }, 0.f, kLoadStepKey);
+  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
 }
 
-void majorScene::finishLoading() {
-  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+void majorScene::loadStep() { registerArmatureFiles(armatureFilesPerFrame); }
+
+void majorScene::registerArmatureFiles(std::size_t count) {
+  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
+  for (std::size_t i = 0; i < count && nextArmatureFile < armatureFiles.size(); ++i)
+    armatures.addArmatureFile(armatureFiles[nextArmatureFile++]);
+  if (nextArmatureFile < armatureFiles.size()) return;
+  unschedule(kLoadStepKey);
+  loading = false;
   loaded = true;
 }
 
@@ -140,10 +135,12 @@ void majorScene::loadSharedData() {
 
 void majorScene::doLoadJson() {
   loadSharedData();
-  finishLoading();
+  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+  loaded = true;
 }
 
 void majorScene::loadFinishedCall(float) {
+  if (loading) registerArmatureFiles(armatureFiles.size());  // what the frames left, if any
   if (!loaded) return;
   unscheduleAllCallbacks();
   removeChildByTag(kLoadingTag);
