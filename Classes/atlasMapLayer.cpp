@@ -479,6 +479,8 @@ void atlasMapLayer::mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover,
 
     const b2Vec2& at = body->GetPosition();
     float px = at.x * kPointsPerMetre, py = at.y * kPointsPerMetre;
+    // The world is in screen points; py becomes the field layer's, which the scroll moves.
+    const float screenY = py;
     GameBubble* b = bubbleOfNode(node);
     if (node->getTag() == kDisplayTag) {
       node->setVisible(true);
@@ -491,7 +493,7 @@ void atlasMapLayer::mirrorBodies(GameBubble*& fireball, GameBubble*& freeMover,
     if (b->getIsSleep()) body->SetAwake(false);
     if (b->getIsfall()) {
       node->setRotation(-(body->GetAngle() * kRadToDeg));
-      if (py < -kLostBelow) lostFaller = b;
+      if (screenY < -kLostBelow) lostFaller = b;
     }
     if (b->getIsMoving()) anyMoving = true;
     if (b->getIsHuoQiu()) fireball = b;

@@ -29,6 +29,10 @@ constexpr float kMinReach = 220.f;
 constexpr float kEdge = 5.f;
 // A swap must be worth this much more than the shot in hand.
 constexpr double kSwapMargin = 1.0;
+// A probe that has not come to rest after this many frames reports the match as it stands.
+constexpr int kProbeFrameLimit = 1200;
+// Shots from the first whose collapse of the field counts as luck.
+constexpr int kEarlyShots = 3;
 const char* const kBoosterPics[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
 
 
@@ -73,7 +77,15 @@ bool AutoplayBot::beforeFrame(int frame) {
       wonSeen_ = true;
       outcome_.won = true;
       outcome_.shotsLeft = hud->getLaveBubbleNum();
+      outcome_.shotsToGoal = outcome_.shots;
+      // The last shot brought in whatever was still missing. The goal counts from the frame
+      // the shot landed in, so the field is read now, before the finale clears it.
+      MatchStanding end = lastSeen_;
+      if (atlasMapLayer* field = runningPlayfield()) end = standingOf(*field, *hud);
+      end.progress = std::max(end.progress, end.goal);
+      closeShot(end);
     }
+    if (!wonSeen_) measure();
     // Kept up to date, so a match given up at the frame limit still reports how far it got.
     outcome_.score = hud->score;
     outcome_.stars = outcome_.won ? hud->findStarNum() : 0;
@@ -92,6 +104,10 @@ bool AutoplayBot::beforeFrame(int frame) {
   }
   if (wait_ > 0) {
     --wait_;
+    return true;
+  }
+  if (ForkedProbe::inChild()) {
+    probeFrame();
     return true;
   }
   if (!hud) {
@@ -170,6 +186,9 @@ bool AutoplayBot::act() {
       return true;
     }
   }
+  if (standingOf(*field, *hud).goalColourGone) outcome_.goalColourTrap = true;
+  if (moveStage_ == MoveStage::Swapped) return continueMove();
+  if (model_ == PlayerModel::Expert) return actExpert();
   ShotPlanner planner(*field, *hud);
   PlannedShot plan = planner.best(*field->shotBubble);
   if (!plan.valid) return false;
@@ -185,19 +204,128 @@ bool AutoplayBot::act() {
       return true;
     }
   }
-  if (!special && plan.popped == 0 && !armed_ && !boosterArmed(*hud) && hud->uiLayer) {
-    PlannedShot boosted;
-    int slot = bestBooster(*hud, planner, *field->shotBubble, boosted);
-    engine::Widget* pic = slot >= 0 ? hud->uiLayer->getWidgetByName(kBoosterPics[slot]) : nullptr;
-    if (pic && boosted.popped > 0 && boosted.value > plan.value) {
-      armed_ = true;
-      ++outcome_.boostersUsed;
-      tap(engine::worldCentre(pic));
-      return true;  // the next look plans the shot as the armed booster it now is
+  if (!special && plan.popped == 0 && armBooster(planner, plan)) return true;
+  shootAt(plan.angle);
+  return true;
+}
+
+bool AutoplayBot::armBooster(const ShotPlanner& planner, const PlannedShot& plain) {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  if (!boostersAllowed_ || armed_ || !hud || !field || !field->shotBubble || boosterArmed(*hud) ||
+      !hud->uiLayer)
+    return false;
+  PlannedShot boosted;
+  int slot = bestBooster(*hud, planner, *field->shotBubble, boosted);
+  engine::Widget* pic = slot >= 0 ? hud->uiLayer->getWidgetByName(kBoosterPics[slot]) : nullptr;
+  if (!pic || boosted.popped <= 0 || boosted.value <= plain.value) return false;
+  armed_ = true;
+  ++outcome_.boostersUsed;
+  tap(engine::worldCentre(pic));
+  return true;  // the next look plans the shot as the armed booster it now is
+}
+
+bool AutoplayBot::actExpert() {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  const GameBubble* shot = field->shotBubble;
+  const bool special = shot->getIsZhaDan() || shot->getIsCaiQiu() || shot->getIsHuoQiu();
+  if (!special) {
+    // Nothing pops for the bubble in hand nor behind a swap: a held booster is the move.
+    ShotPlanner planner(*field, *hud);
+    PlannedShot plan = planner.best(*shot);
+    PlannedShot other = field->readyBubble[1] ? planner.best(*field->readyBubble[1])
+                                              : PlannedShot();
+    if (plan.valid && plan.popped == 0 && (!other.valid || other.popped == 0) &&
+        armBooster(planner, plan))
+      return true;
+  }
+  const bool canSwap = !special && !swapped_ && field->readyBubble[1] && field->launcherSprite;
+  const std::vector<ExpertMove> moves = expertCandidates(*field, *hud, canSwap);
+  if (moves.empty()) return false;
+  const MatchStanding before = standingOf(*field, *hud);
+  size_t best = 0;
+  double bestValue = 0;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    ForkedProbe probe;
+    if (ForkedProbe::start(probe)) {
+      probeBefore_ = before;
+      probeFrames_ = 0;
+      startMove(moves[i]);
+      return true;
+    }
+    const double value = probe.collect();
+    if (i == 0 || value > bestValue) {
+      best = i;
+      bestValue = value;
     }
   }
+  startMove(moves[best]);
+  return true;
+}
+
+void AutoplayBot::startMove(const ExpertMove& move) {
+  atlasMapLayer* field = runningPlayfield();
+  if (move.swap && field && field->launcherSprite) {
+    move_ = move;
+    moveStage_ = MoveStage::Swapped;
+    swapped_ = true;
+    ++outcome_.swaps;
+    tap(field->convertToWorldSpace(field->launcherSprite->getPosition()));
+    return;
+  }
+  moveStage_ = MoveStage::Fired;
+  shootAt(move.angle);
+}
+
+bool AutoplayBot::continueMove() {
+  moveStage_ = MoveStage::Fired;
+  shootAt(move_.angle);
+  return true;
+}
+
+void AutoplayBot::probeFrame() {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  if (!hud || !field) ForkedProbe::report(kLostPosition);
+  if (goalReached(*hud)) ForkedProbe::report(positionValue(*field, *hud, probeBefore_, true));
+  if (++probeFrames_ > kProbeFrameLimit || resultShown(*hud))
+    ForkedProbe::report(positionValue(*field, *hud, probeBefore_, false));
+  if (moveStage_ == MoveStage::Swapped) {
+    if (gameIsSettled()) continueMove();
+    return;
+  }
+  if (!shotStillWorking(*field)) {
+    ForkedProbe::report(positionValue(*field, *hud, probeBefore_, false));
+  }
+}
+
+void AutoplayBot::measure() {
+  GameBubbleLayer* hud = runningHud();
+  atlasMapLayer* field = runningPlayfield();
+  if (!hud || !field || !field->fieldReady) return;
+  lastSeen_ = standingOf(*field, *hud);
+}
+
+void AutoplayBot::closeShot(const MatchStanding& end) {
+  if (!measuring_) return;
+  measuring_ = false;
+  if (end.goal > 0) {
+    const double share = double(end.progress - atShot_.progress) / end.goal;
+    outcome_.bestShotShare = std::max(outcome_.bestShotShare, std::min(1.0, share));
+  }
+  // The shot itself adds one bubble before it pops anything.
+  const int taken = atShot_.cells + 1 - end.cells;
+  if (outcome_.shots <= kEarlyShots && 2 * taken > atShot_.cells) outcome_.earlyCollapse = true;
+}
+
+void AutoplayBot::shootAt(float angle) {
+  atlasMapLayer* field = runningPlayfield();
+  closeShot(lastSeen_);
+  atShot_ = lastSeen_;
+  measuring_ = true;
   engine::Vec2 from = field->getReadyPos(1);
-  const float cosA = std::cos(plan.angle), sinA = std::sin(plan.angle);
+  const float cosA = std::cos(angle), sinA = std::sin(angle);
   // The aiming finger stays on the screen: a shallow aim is pointed at from nearer.
   float reach = kAimReach;
   if (std::fabs(cosA) > 1e-3f) {
@@ -209,5 +337,4 @@ bool AutoplayBot::act() {
   ++outcome_.shots;
   swapped_ = false;
   armed_ = false;
-  return true;
 }

@@ -302,3 +302,56 @@ PlannedShot ShotPlanner::best(const GameBubble& shot, ShotKind kind) const {
   }
   return best;
 }
+
+std::vector<PlannedShot> ShotPlanner::ranked(const GameBubble& shot, size_t count) const {
+  const ShotKind kind = kindOf(shot);
+  const bool byCell = kind == ShotKind::Plain || kind == ShotKind::Bomb;
+  const float span = float(M_PI) - 2.f * kMinAngle;
+  auto angleAt = [&](float step) { return kMinAngle + span * step / float(kAngleSteps); };
+  struct Run {
+    PlannedShot plan;
+    int first = 0, last = 0;
+  };
+  std::vector<Run> runs;
+  for (int i = 0; i <= kAngleSteps; ++i) {
+    int row = -1, col = -1;
+    if (kind != ShotKind::Fireball && !landingCell(angleAt(float(i)), row, col)) continue;
+    if (byCell && !runs.empty() && runs.back().last == i - 1 && runs.back().plan.row == row &&
+        runs.back().plan.col == col) {
+      runs.back().last = i;
+      continue;
+    }
+    runs.push_back(Run{planAt(shot, kind, angleAt(float(i)), row, col), i, i});
+  }
+  // One aim per cell, from the widest run of aims that reach it: a real flight strays a
+  // little from the predicted path, and a narrow run may end elsewhere.
+  std::vector<Run> kept;
+  for (const Run& run : runs) {
+    if (!run.plan.valid) continue;
+    auto same = byCell ? std::find_if(kept.begin(), kept.end(), [&](const Run& k) {
+      return k.plan.row == run.plan.row && k.plan.col == run.plan.col;
+    })
+                       : kept.end();
+    if (same == kept.end()) {
+      kept.push_back(run);
+    } else if (run.last - run.first > same->last - same->first) {
+      *same = run;
+    }
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Run& a, const Run& b) { return a.plan.value > b.plan.value; });
+  std::vector<PlannedShot> out;
+  std::vector<int> taken;
+  for (Run& k : kept) {
+    if (out.size() == count) break;
+    if (!byCell && std::any_of(taken.begin(), taken.end(), [&](int t) {
+          return std::abs(t - k.first) < kRankedSpacing;
+        })) {
+      continue;
+    }
+    taken.push_back(k.first);
+    k.plan.angle = angleAt(0.5f * float(k.first + k.last));
+    out.push_back(k.plan);
+  }
+  return out;
+}

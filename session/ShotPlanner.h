@@ -44,6 +44,11 @@ class ShotPlanner {
   PlannedShot best(const GameBubble& shot) const { return best(shot, kindOf(shot)); }
   /// The best aim for `shot` once turned into `kind`, as arming a booster on it would.
   PlannedShot best(const GameBubble& shot, ShotKind kind) const;
+  /// Up to `count` different aims for `shot`, best first. An ordinary shot or a bomb gets one
+  /// aim a cell, the middle one of the widest run of aims that reach it (the least likely to
+  /// land elsewhere); a fireball or a rainbow aims at least kRankedSpacing steps apart.
+  std::vector<PlannedShot> ranked(const GameBubble& shot, size_t count) const;
+  static constexpr int kRankedSpacing = 6;
   /// Where a shot fired at `angle` first meets the field, in playfield coordinates; false when
   /// it meets nothing.
   bool contactPoint(float angle, engine::Vec2& at) const;

@@ -421,6 +421,15 @@ void SettingsStore::refresh() {
   impl_->dataVersion = version;
 }
 
+void SettingsStore::forgetFileAfterFork() {
+  // Closing would checkpoint the journal and release locks this process never took. The
+  // compiled statements belong to that connection too: kept, a store opened later would run
+  // its commits on them, into the parent's file.
+  for (sqlite3_stmt*& stmt : impl_->statements) stmt = nullptr;
+  impl_->db = nullptr;
+  path_.clear();
+}
+
 bool SettingsStore::flush() {
   if (!readOnly_.empty()) return false;  // said once, when it was opened
   if (!impl_->db || impl_->staged.empty()) return true;

@@ -53,6 +53,11 @@ class SettingsStore {
   /// must be kept all or none costs, and what a frame spends on synced writes.
   long long commits() const { return commits_; }
 
+  /// For a process forked from the one that opened the store: lets go of the inherited
+  /// connection without touching the file (it belongs to the parent, whose locks the child does
+  /// not hold). Values stay readable and writable in memory; nothing is written any more.
+  void forgetFileAfterFork();
+
  private:
   SettingsStore();
   ~SettingsStore();

@@ -177,6 +177,40 @@ TEST_F(JarTest, RimHitsOfOneFrameMakeOneSound) {
   EXPECT_EQ(soundCount("canhit"), 1);
 }
 
+// A field taller than the screen starts scrolled so that its lowest rows show. The scroll moves
+// the field layer, not the world: a bubble cut loose from such a field falls in screen points
+// like any other, and the jar it lands in scores it. (It was given up as lost below the screen
+// while still above the jars, its field-layer height being the scroll's distance lower, and
+// every drop of a tall level went unscored.)
+class TallFieldJarTest : public CatchersTest {
+ protected:
+  static constexpr int kRows = 30;
+  void SetUp() override {
+    CatchersTest::SetUp();
+    std::vector<LEVELDATA> column;
+    for (int row = 0; row < kRows; ++row) column.push_back(bubbleAt("b", row, 0));
+    writeLevel(903, column);
+    startLevel(903);
+  }
+};
+
+TEST_F(TallFieldJarTest, ABubbleCutLooseFromAScrolledFieldScoresInItsJar) {
+  ASSERT_GT(field()->scrollOffset, 1000.f) << "the field did not scroll";
+  const RowCol lowest{kRows - 1, 0};
+  GameBubble* bubble = field()->bubbleGrid[lowest.row][lowest.col];
+  ASSERT_NE(bubble, nullptr);
+  bubble->retain();
+  clearSounds();
+  const int before = score();
+  // Halfway down the screen above the centre jar, then cut loose by the rules as a pop would.
+  bubble->GetBody()->SetTransform(b2Vec2(360.f / 32.f, 600.f / 32.f), 0.f);
+  field()->getShiftLogic()->BubbleFall({lowest});
+  ASSERT_TRUE(tickUntil([&] { return !inWorld(bubble); }, 180));
+  EXPECT_EQ(score() - before, 1000);
+  EXPECT_EQ(soundCount("b_drop_green"), 1);
+  bubble->release();
+}
+
 // On a screen wider than the play strip the playfield starts at the strip's left edge, so the
 // jars keep their places in it.
 class WideJarTest : public CatchersTest {

@@ -49,6 +49,33 @@ TEST(Estimate, TheLastReportHoldsEveryShippedLevel) {
   }
 }
 
+// Both models' columns carry the same names: the casual model's are read, and its three-star
+// wins (a share of the wins) become a share of the games.
+TEST(Estimate, TheReportIsReadFromTheCasualModelsColumns) {
+  const std::string table =
+      "| level | page | shots | casual: games | win rate | mean stars | 3 stars of wins | "
+      "shots left | trap | expert: games | win rate | mean stars | 3 stars of wins | shots left | "
+      "trap |\n"
+      "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n"
+      "| 7 | 2 | 23 | 50 | 80 % | 1.40 | 25 % | 7.5 | 0 % | 20 | 100 % | 2.10 | 60 % | 11.0 | 0 % |\n"
+      "| 8 | 2 | 26 | 40 | 0 % | 0.00 | 0 % | 0.0 | 5 % | 20 | 90 % | 2.00 | 50 % | 9.0 | 0 % |\n"
+      "| 9 | 2 | 17 | 50 | 90 % | 1.60 |\n"
+      "\n"
+      "| 10 | 2 | 20 | 50 | 90 % | 1.60 | 20 % | 7.0 | 0 % | 20 | 90 % | 2.00 | 50 % | 9.0 | 0 % |\n";
+  const auto report = readLevelReport(table);
+  ASSERT_EQ(report.size(), 2u) << "a short row and a row after the table are not read";
+  const EstimateFigures& seven = report.at(7);
+  EXPECT_EQ(seven.games, 50);
+  EXPECT_EQ(seven.wins, 40);
+  EXPECT_DOUBLE_EQ(seven.winRate, 0.8);
+  EXPECT_DOUBLE_EQ(seven.meanStars, 1.4);
+  EXPECT_DOUBLE_EQ(seven.threeStarShare, 0.2);
+  EXPECT_DOUBLE_EQ(seven.meanShotsLeft, 7.5);
+  EXPECT_EQ(report.at(8).games, 40);
+  EXPECT_EQ(report.at(8).wins, 0);
+  EXPECT_DOUBLE_EQ(report.at(8).threeStarShare, 0.0);
+}
+
 // A stand-in for bubblejar-sim: prints one game line for its seed, or sleeps first.
 std::string fakeSimulator(const testsupport::TempDir& dir, const std::string& before) {
   const std::string path = dir.file("fake-sim.sh");

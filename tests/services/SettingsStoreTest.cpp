@@ -234,6 +234,40 @@ TEST_F(SettingsStoreTest, KillingTheProcessLosesNoCommittedValue) {
   EXPECT_TRUE(setAsideFiles().empty());
 }
 
+// A forked copy of the program (the expert player's probes are) lets go of the parent's file:
+// what it writes stays in its memory, and a store it opens afterwards holds only its own
+// writes. The statements of a commit are compiled once per open file; kept across the fork,
+// they would run a later store's commit on the parent's connection, into the parent's file.
+TEST_F(SettingsStoreTest, AForkedCopyThatLetsGoOfTheFileNeverWritesIntoIt) {
+  ASSERT_TRUE(store().open(path()));
+  store().setIntegerForKey("coins", 5);
+  ASSERT_TRUE(store().flush());
+  const std::string own = dir_.file("copy/settings.db");
+  fs::create_directories(fs::path(own).parent_path());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SettingsStore& s = SettingsStore::instance();
+    s.forgetFileAfterFork();
+    s.setIntegerForKey("coins", 6);
+    s.flush();
+    if (s.getIntegerForKey("coins", -1) != 6) _exit(2);
+    if (!s.open(own)) _exit(3);
+    s.setIntegerForKey("probe", 1);
+    _exit(s.flush() ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  reopen();
+  EXPECT_EQ(store().getIntegerForKey("coins", -1), 5);
+  EXPECT_FALSE(store().hasKey("probe"));
+  store().close();
+  ASSERT_TRUE(store().open(own));
+  EXPECT_EQ(store().getIntegerForKey("probe", -1), 1);
+}
+
 // A store with enough rows to span many pages, closed cleanly (journal folded into the file).
 void writeLargeStore(const std::string& path) {
   SettingsStore& s = SettingsStore::instance();

@@ -101,16 +101,90 @@ def held_from_top(cells):
 
 # ---- the parts of a design ------------------------------------------------------------------
 
-def colour_field(cells, palette, cluster, seq):
-    """Colours in clumps: a cell copies an upper or left neighbour with chance `cluster`."""
+def colour_field(cells, palette, cluster, seq, preset=None):
+    """Colours in clumps: a cell copies an upper or left neighbour with chance `cluster`. Cells
+    in `preset` keep the colour given there (and pass it on to the cells below them)."""
     colour = {}
     for cell in sorted(cells):
         r, c = cell
+        if preset and cell in preset:
+            colour[cell] = preset[cell]
+            continue
         before = [n for n in neighbours(r, c) if n in colour and (n[0] < r or n[1] < c)]
         if before and seq.chance(cluster):
             colour[cell] = colour[seq.pick(before)]
         else:
             colour[cell] = seq.pick(palette)
+    return colour
+
+
+def anchored_goal(design, cells):
+    """For a pop goal with `goal_anchor` n: n cells of the top row, spread over its width, take
+    the goal's colour. The top row hangs from the ceiling, so those bubbles leave the field only
+    by being popped, which counts: the goal's colour cannot be dropped away before the goal."""
+    n = design.get("goal_anchor", 0)
+    if not n or design["goal"][0] != "pop":
+        return {}
+    top = sorted(c for r, c in cells if r == 0)
+    picks = [top[int((i + 0.5) * len(top) / n)] for i in range(n)]
+    return {(0, c): design["goal"][1] for c in picks}
+
+
+def scatter_goal_clumps(design, cells, colour, blocked, seq):
+    """For a pop goal with `goal_clumps` k: its colour only in k clumps of two or three bubbles
+    (sizes alternate), no two touching, the first `goal_anchor` of them in the top row. A shot
+    then pops about one clump of the goal at a time, and the colour stays spread over the field's
+    height, where the launcher finds it; the top-row clumps hang from the ceiling and leave only
+    by being popped."""
+    k = design["goal_clumps"]
+    anchors = design.get("goal_anchor", 0)
+    key = design["goal"][1]
+    free = [cell for cell in sorted(cells) if cell not in blocked]
+    near, placed = set(), 0
+
+    def place(centre, size):
+        # Beside the centre, its own row first: a top-row clump then hangs from the ceiling.
+        around = sorted((n for n in neighbours(*centre)
+                         if n in cells and n not in blocked and n not in near),
+                        key=lambda n: (n[0] != centre[0], n))
+        clump = [centre] + around[:size - 1]
+        if centre in near or len(clump) < size:
+            return False
+        for cell in clump:
+            colour[cell] = key
+            near.add(cell)
+            near.update(neighbours(*cell))
+        return True
+
+    # The anchored clumps first, three bubbles each, side by side along the top row with one
+    # cell between them (three fill its eleven cells).
+    for i in range(min(anchors, k, 3)):
+        if (0, 1 + 4 * i) in free and place((0, 1 + 4 * i), 3):
+            placed += 1
+    for centre in seq.shuffled(free):
+        if placed == k:
+            break
+        if place(centre, 2 + placed % 2):
+            placed += 1
+    if placed < k:
+        raise ValueError("level %d: room for %d goal clumps, %d asked" % (
+            design["number"], placed, k))
+
+
+def layout_field(design):
+    """A field drawn by hand: `layout` holds one text a row, a colour letter or "." a cell."""
+    colour = {}
+    for r, text in enumerate(design["layout"]):
+        letters = text.split()
+        if len(letters) != row_width(r):
+            raise ValueError("level %d: layout row %d has %d cells, not %d" % (
+                design["number"], r, len(letters), row_width(r)))
+        for c, letter in enumerate(letters):
+            if letter != ".":
+                colour[(r, c)] = letter
+    held = held_from_top(set(colour))
+    if len(held) != len(colour):
+        raise ValueError("level %d: layout cells hang from nothing" % design["number"])
     return colour
 
 
@@ -236,7 +310,8 @@ def build_level(design):
     """The level file's object for one design (see levels.py for the parameters)."""
     seq = Sequence(design.get("seed", design["number"]))
     rows = design["rows"]
-    cells = shape_cells(design.get("shape", "full"), rows, seq)
+    drawn = layout_field(design) if "layout" in design else None
+    cells = set(drawn) if drawn else shape_cells(design.get("shape", "full"), rows, seq)
     palette = design["colours"]
     taken = set()
     gems = place_gems(design, cells, taken, seq)
@@ -246,9 +321,15 @@ def build_level(design):
     clouds = place_clouds(design, cells, specials, gem_cells, seq)
     # A pop goal's colour may be made more common on the field than the others.
     field_palette = list(palette)
-    if design["goal"][0] == "pop":
+    clumped = design["goal"][0] == "pop" and design.get("goal_clumps")
+    if clumped:
+        field_palette.remove(design["goal"][1])
+    elif design["goal"][0] == "pop":
         field_palette += [design["goal"][1]] * design.get("goal_bias", 0)
-    colour = colour_field(cells, field_palette, design.get("cluster", 0.55), seq)
+    colour = drawn or colour_field(cells, field_palette, design.get("cluster", 0.55), seq,
+                                   None if clumped else anchored_goal(design, cells))
+    if clumped:
+        scatter_goal_clumps(design, cells, colour, set(specials) | gem_cells, seq)
 
     field = {}
     for cell in cells:

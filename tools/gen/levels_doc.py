@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes docs/levels.md from the bot's per-match results and the level designs.
+"""Writes docs/levels.md from the two player models' per-match results and the level designs.
 
-python3 tools/gen/levels_doc.py RESULTS COMMAND > docs/levels.md
-RESULTS: the output of bubblejar-sim --per-game; COMMAND: the command line that made it."""
+python3 tools/gen/levels_doc.py CASUAL EXPERT COMMAND > docs/levels.md
+CASUAL, EXPERT: the output of bubblejar-sim --per-game --model casual / expert; COMMAND: the
+command line that made them."""
 
 import os
 import sys
@@ -32,27 +33,54 @@ A level that introduces something opens with a tutorial page about it.
 ## How the numbers are made
 
 `scripts/levels_report.sh` builds nothing: it runs the autoplay bot of the release build
-(`bubblejar-sim`) over every level with seeded games in parallel worker processes and writes
-this file. The bot aims greedily at what pops and drops most, swaps when the next bubble is
-worth more and uses a booster when nothing pops; it is a steady, not a clever, player.
+(`bubblejar-sim`) over every level with seeded games in parallel worker processes, once for
+each player model, and writes this file. Both models play without boosters: the booster stock
+is the player's, spent across levels, and one rainbow takes every bubble of the colour it
+strikes in the lowest eleven rows, which alone would win most "pop N" goals; a level's curve
+must hold without it.
+
+- The *casual* model (`--model casual`) aims greedily at what pops and drops most, swaps when
+  the next bubble is worth more and uses a booster when nothing pops; it is a steady, not a
+  clever, player. The difficulty curve is set on it.
+- The *expert* model (`--model expert`) plans: at each shot it takes the planner's eight best
+  aims for the bubble in hand and four behind a swap, plays each one for real in a forked copy
+  of the match (the match is deterministic for its seed and inputs) until the shot has come to
+  rest, and plays the move whose outcome was best: the goal first, then the bubbles cleared,
+  then what the next shot could do; a trapped goal counts as a loss. It uses the same touches as
+  a player. The curve is checked on it.
+
+Per model and level:
 
 - *win rate*: matches in which the goal was reached;
-- *stars*: mean stars over all matches (0 for a loss), and the matches won with three;
+- *mean stars*: over all matches (0 for a loss); *3 stars of wins*: the wins with three stars;
 - *shots left*: mean shots still in hand when the goal was reached, over the won matches;
-- *ended*: matches that reached the result dialog within the frame limit.
+- *best shot*: the largest share of the goal that one shot brought in, in the median match;
+- *collapse*: matches in which one of the first three shots took away more than half of the
+  bubbles on the field;
+- *shots IQR*: the spread (interquartile range) of the shots the won matches needed;
+- *trap*: matches in which the goal's colour (a "pop N" or cat goal) left both the field and
+  the launcher while the goal was still open. The launcher deals only colours that hang in
+  the lowest eight rows, and dropped bubbles do not count, so such a match cannot be won.
 
-Shot budgets were tuned so that the win rate falls gently from near 100 % to between 30 % and
-60 % on the last page; star scores from the scores of the won matches (the first star comes
-with the goal, the third only with a quick win). To tune again after changing a design:
+Every level also has a proof: a match of the expert that wins it with three stars, recorded
+with the trace of its score, shots, goal counter and field, in `tests/fixtures/proofs/`. The
+proofs test replays each frame for frame and names the level and the first frame that
+differs when a change to the rules or the content makes it lose, lose a star or score
+differently; `scripts/make_proofs.sh N` makes level N's proof again.
+
+Shot budgets were tuned so that the casual win rate falls gently from near 100 % to between
+30 % and 60 % on the last page; star scores from the scores of the casual wins (the first star
+comes with the goal, the third with about the best fifth of the wins). To tune again after
+changing a design:
 
     cp -r build/release/content /tmp/tune && python3 tools/gen/tune_levels.py content /tmp/tune
-    build/release/tools/bubblejar-sim --content /tmp/tune --levels 1-60 --games 20 --jobs 6 \
+    build/release/tools/bubblejar-sim --content /tmp/tune --levels 1-60 --games 20 --jobs 6 \\
         --per-game --stop-at-goal > needed.jsonl
     python3 tools/gen/tune_levels.py budgets needed.jsonl     # rewrites the budgets
     python3 tools/gen/make_content.py && cmake --build build/release
     build/release/tools/bubblejar-sim --levels 1-60 --games 20 --jobs 6 --per-game > played.jsonl
     python3 tools/gen/tune_levels.py stars played.jsonl       # rewrites the star scores
-    python3 tools/gen/make_content.py && scripts/levels_report.sh
+    python3 tools/gen/make_content.py && scripts/make_proofs.sh && scripts/levels_report.sh
 
 The first step measures with every budget 2.5 times larger: a match plays the same shots
 whatever its budget until it reaches the goal, so the shots it needed tell which budget wins
@@ -63,52 +91,115 @@ What the measurements show about the rules, besides the numbers:
 - a pop next to a rock often breaks a chain of rocks and drops most of the field, so levels
   with rocks are won with few shots and get small budgets;
 - star tiles are mostly freed by bubbles falling away from them rather than by pops;
-- the greedy bot struggles with "pop N of a colour" among five or six colours, so those levels
-  favour their colour on the field (`goal_bias`).
+- a "pop N of a colour" goal whose colour grew in big clumps was won or lost by luck: one shot
+  took most of it, or a pop of another colour dropped all of it at once (the old level 1 hung
+  its hearts under a blue top row), and the launcher then dealt the colour no more. The pop
+  goals now lay their colour out as small clumps apart from each other, three of them in the
+  top row (`goal_clumps`, `goal_anchor`), and level 1 is drawn by hand (`layout`).
 """
 
 
+def model_cells(s):
+    return "%d | %.0f %% | %.2f | %.0f %% | %.1f | %.2f | %.0f %% | %.1f | %.0f %%" % (
+        s["games"], s["win_rate"] * 100, s["mean_stars"], s["three_star_share"] * 100,
+        s["mean_shots_left"], s["best_shot_share"], s["collapse_share"] * 100, s["shots_iqr"],
+        s["trap_share"] * 100)
+
+
+MODEL_HEAD = ("games | win rate | mean stars | 3 stars of wins | shots left | best shot | "
+              "collapse | shots IQR | trap")
+
+
+def target_checks(casual, expert):
+    """Each target of the set with the levels that miss it ("" when it holds)."""
+    n = len(casual)
+    rate = [casual[i]["win_rate"] * 100 for i in range(n)]
+    checks = []
+    pages = {}
+    for i in range(n):
+        pages.setdefault(page_of(i + 1), []).append(rate[i])
+    first, last = pages[min(pages)], pages[max(pages)]
+    checks.append(("page 1 near 100 %% (mean %.0f %%) and the last page between 30 and 60 %% "
+                   "(mean %.0f %%)" % (sum(first) / len(first), sum(last) / len(last)),
+                   ", ".join(["page 1"] * (sum(first) / len(first) < 90) +
+                             ["page %d" % max(pages)] * (not 30 <= sum(last) / len(last) <= 60))))
+    checks.append(("no casual win rate below 15 %",
+                   ", ".join(str(i + 1) for i in range(n) if rate[i] < 15)))
+    checks.append(("no two neighbours more than 25 points apart",
+                   ", ".join("%d-%d" % (i, i + 1) for i in range(1, n)
+                             if abs(rate[i] - rate[i - 1]) > 25)))
+    checks.append(("the expert wins 15 points more often than the casual model, or always",
+                   ", ".join(str(i + 1) for i in range(n) if expert[i]["games"] and not (
+                       expert[i]["win_rate"] >= 0.995 or
+                       expert[i]["win_rate"] * 100 >= rate[i] + 15))))
+    later = [i for i in range(n) if page_of(i + 1) >= 2]
+    checks.append(("three stars for 10 to 60 % of the casual wins from page 2 on",
+                   ", ".join(str(i + 1) for i in later
+                             if not 0.10 <= casual[i]["three_star_share"] <= 0.60)))
+    checks.append(("the best single shot brings at most half the goal in the median match, "
+                   "from page 2 on",
+                   ", ".join(str(i + 1) for i in later if casual[i]["best_shot_share"] > 0.5)))
+    designed = [d["number"] for d in DESIGNS if d.get("collapse")]
+    checks.append(("a collapse in the first three shots in at most 20 %% of the matches, from "
+                   "page 2 on (designed around one: %s)" % (
+                       ", ".join(map(str, designed)) or "none"),
+                   ", ".join(str(i + 1) for i in later if casual[i]["collapse_share"] > 0.20
+                             and i + 1 not in designed)))
+    checks.append(("no goal-colour trap in more than 5 % of the matches (either model)",
+                   ", ".join(str(i + 1) for i in range(n)
+                             if max(casual[i]["trap_share"], expert[i]["trap_share"]) > 0.05)))
+    return checks
+
+
 def main():
-    results, command = sys.argv[1], sys.argv[2]
-    by_level = read_results(results)
-    rows, rates, problems = [], [], []
+    casual_path, expert_path, command = sys.argv[1], sys.argv[2], sys.argv[3]
+    casual_by, expert_by = read_results(casual_path), read_results(expert_path)
+    casual, expert, rows = [], [], []
     for design in DESIGNS:
         n = design["number"]
         level = build_level(design)
         info = summary(design, level)
-        s = level_stats(by_level.get(n, []))
-        rates.append(s["win_rate"] * 100)
-        rows.append("| %d | %d | %s | %s | %d | %d | %d | %.0f %% | %.2f | %d | %.1f | %d/%d |" % (
+        c = level_stats(casual_by.get(n, []))
+        e = level_stats(expert_by.get(n, []))
+        casual.append(c)
+        expert.append(e)
+        rows.append("| %d | %d | %s | %s | %d | %d | %d | %s | %s |" % (
             n, page_of(n), info["goal"], info["specials"], info["rows"], info["colours"],
-            level["BallNumber"], s["win_rate"] * 100, s["mean_stars"], s["three_stars"],
-            s["mean_shots_left"], s["ended"], s["games"]))
-        if s["games"] and s["three_stars"] == 0:
-            problems.append("level %d has no three-star game" % n)
-        if s["games"] and s["win_rate"] < 0.15:
-            problems.append("level %d is won in fewer than 15 %% of the games" % n)
-    jumps = [abs(rates[i] - rates[i - 1]) for i in range(1, len(rates))]
+            level["BallNumber"], model_cells(c), model_cells(e)))
+    rates = [c["win_rate"] * 100 for c in casual]
     pages = {}
     for i, r in enumerate(rates):
         pages.setdefault(page_of(i + 1), []).append(r)
-    games = sum(len(v) for v in by_level.values())
+    erates = {}
+    for i, e in enumerate(expert):
+        erates.setdefault(page_of(i + 1), []).append(e["win_rate"] * 100)
+    games = sum(len(v) for v in casual_by.values())
+    egames = sum(len(v) for v in expert_by.values())
+    checks = target_checks(casual, expert)
     out = [INTRO, "## Summary", "",
-           "Produced by `%s` (%d matches)." % (command, games), "",
+           "Produced by `%s` (%d casual and %d expert matches)." % (command, games, egames), "",
            "| page | " + " | ".join(str(p) for p in sorted(pages)) + " |",
            "|---|" + "---|" * len(pages),
-           "| mean win rate | " + " | ".join("%.0f %%" % (sum(v) / len(v))
-                                             for _, v in sorted(pages.items())) + " |", "",
-           "- lowest win rate: %.0f %% (level %d)" % (min(rates), rates.index(min(rates)) + 1),
-           "- largest step between neighbouring levels: %.0f points (levels %d to %d)" % (
-               max(jumps), jumps.index(max(jumps)) + 1, jumps.index(max(jumps)) + 2),
-           "- levels without a three-star game: %s" % (
-               ", ".join(p.split()[1] for p in problems if "three-star" in p) or "none"),
-           "", "## Every level", "",
-           "| level | page | goal | specials | rows | colours | shots | win rate | mean stars | "
-           "3-star games | shots left | ended |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|"] + rows
+           "| casual win rate | " + " | ".join("%.0f %%" % (sum(v) / len(v))
+                                               for _, v in sorted(pages.items())) + " |",
+           "| expert win rate | " + " | ".join("%.0f %%" % (sum(v) / len(v))
+                                               for _, v in sorted(erates.items())) + " |", "",
+           "Targets (casual model unless named):", ""]
+    for what, missed in checks:
+        out.append("- %s: %s" % (what, "holds" if not missed else "missed on " + missed))
+    out += ["", "## Every level", "",
+            "Each model's columns: games played, win rate, mean stars (0 for a loss), three-star "
+            "wins as a share of the wins, shots left at the win, the best single shot's share of "
+            "the goal in the median match, matches with a collapse in the first three shots, the "
+            "interquartile range of the shots the wins needed, matches with a goal-colour trap.",
+            "",
+            "| level | page | goal | specials | rows | colours | shots | casual: " + MODEL_HEAD +
+            " | expert: " + MODEL_HEAD + " |",
+            "|---" * 25 + "|"] + rows
     print("\n".join(out))
-    for p in problems:
-        print("levels_doc: " + p, file=sys.stderr)
+    for what, missed in checks:
+        if missed:
+            print("levels_doc: target missed (%s): %s" % (what, missed), file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -53,6 +53,24 @@ def write_content(folder, scale):
             f.write(dump(build_level(d)))
 
 
+def joined_at_top(call):
+    """A level(...) call with the line breaks between its own arguments taken out; breaks
+    inside an argument (a drawn layout's rows) stay."""
+    out, depth, k = [], 0, 0
+    while k < len(call):
+        ch = call[k]
+        depth += {"(": 1, ")": -1, "[": 1, "]": -1}.get(ch, 0)
+        if ch == "," and depth == 1 and call[k + 1:k + 2] == "\n":
+            k += 2
+            while call[k] == " ":
+                k += 1
+            out.append(", ")
+            continue
+        out.append(ch)
+        k += 1
+    return "".join(out)
+
+
 def calls_joined(text):
     """levels.py with every level(...) call on one line, so the pattern sees it whole."""
     out, i = [], 0
@@ -71,7 +89,7 @@ def calls_joined(text):
             k += 1
             if depth == 0:
                 break
-        out.append(text[i:j] + re.sub(r",\n\s+", ", ", text[j:k]))
+        out.append(text[i:j] + joined_at_top(text[j:k]))
         i = k
 
 

@@ -50,13 +50,15 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
   const HeadlessBotRun headless = headlessBotRun(sim.contentDirs, sim.seed);
   Scenario s = botScenario(sim);
 
-  AutoplayBot bot(sim.level, sim.frameLimit);
+  AutoplayBot bot(sim.level, sim.frameLimit, sim.model);
+  if (!sim.boosters) bot.playWithoutBoosters();
   {
     session::GameRun run(headless.setup);
     DesktopActivity activity(headless.activity, nullptr);
     activity.install(engine::NativeRegistry::instance());
     InputRecorder recorder;
-    if (!sim.recordPath.empty()) recorder.start();
+    const bool recording = !sim.recordPath.empty() || sim.recording;
+    if (recording) recorder.start();
     int ran = 0;
     bool botDone = false;
     session::FrameHooks hooks;
@@ -66,6 +68,8 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
     });
     recorder.addTo(hooks);
     hooks.beforeEachFrame([&](int frame) {
+      // Read before the bot's inputs, where a replay of the recording reads it too.
+      if (sim.tracer) sim.tracer->observe(frame);
       if (sim.beforeBot) sim.beforeBot(frame);
       if (!botDone) botDone = !bot.beforeFrame(frame) || (sim.stopAtGoal && bot.outcome().won);
       const bool goOn =
@@ -78,10 +82,17 @@ MatchOutcome playSimMatch(const SimMatchOptions& sim) {
     std::string error;
     run.run(game, headless.options, hooks, error);
     recorder.stop();
-    if (!sim.recordPath.empty()) {
+    if (recording) {
       s.events = recorder.events();
-      if (!saveRecording(sim.recordPath, s, ran, error))
+      if (!sim.recordPath.empty() && !saveRecording(sim.recordPath, s, ran, error))
         std::fprintf(stderr, "bubblejar-sim: %s\n", error.c_str());
+      if (sim.recording) {
+        *sim.recording = s;
+        ScenarioEvent end;
+        end.type = ScenarioEventType::End;
+        end.frame = ran;
+        sim.recording->events.push_back(end);
+      }
     }
   }
   return bot.outcome();

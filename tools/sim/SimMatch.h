@@ -10,14 +10,21 @@
 #include "session/AutoplayBot.h"
 #include "session/DesktopActivity.h"
 #include "session/GameRun.h"
+#include "tools/sim/Proof.h"
 
 struct SimMatchOptions {
   std::vector<std::string> contentDirs;
   int level = 1;
   long seed = 1;
   int frameLimit = AutoplayBot::kDefaultFrameLimit;
+  PlayerModel model = PlayerModel::Casual;
+  /// The bot taps the booster slots when a booster is worth it; false: plain shots only.
+  bool boosters = true;
   /// Recording of the match's inputs as a scenario (replayable with --replay); "" = none.
   std::string recordPath;
+  /// When set, receives the recording as a scenario, and the trace of the match (Proof.h).
+  Scenario* recording = nullptr;
+  MatchTracer* tracer = nullptr;
   /// Ends the run as soon as the goal is reached (the finale and its score are not played).
   bool stopAtGoal = false;
   /// Called before and after the bot looks at the match ahead of each frame, so that a caller

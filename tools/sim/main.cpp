@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,8 @@ namespace {
 const char* kUsage =
     "usage: bubblejar-sim [--level N | --levels A-B] [--games K] [--seed S] [--content DIR]\n"
     "                     [--frame-limit F] [--record-dir DIR] [--json | --per-game]\n"
-    "                     [--jobs J] [--stop-at-goal]\n"
+    "                     [--jobs J] [--stop-at-goal] [--model casual|expert]\n"
+    "                     [--boosters yes|no] [--proof-dir DIR]\n"
     "  --level N        play level N (default 1)\n"
     "  --levels A-B     play levels A to B\n"
     "  --games K        matches per level (default 10)\n"
@@ -32,7 +35,14 @@ const char* kUsage =
     "  --per-game       one JSON line per match instead (level, seed and outcome)\n"
     "  --jobs J         play the matches in J worker processes (default 1)\n"
     "  --stop-at-goal   end a match when its goal is reached (no finale: shots left are\n"
-    "                   counted, stars and score are not final)\n";
+    "                   counted, stars and score are not final)\n"
+    "  --model M        the player: casual (greedy, the default) or expert (tries its best\n"
+    "                   moves in forked copies of the match and plays the best)\n"
+    "  --boosters no    the bot never taps a booster slot (plain shots only; default yes)\n"
+    "  --proof-dir DIR  for each level, play the expert from seed S on, up to K games, until a\n"
+    "                   match wins with three stars; write it as DIR/level_N.json (a level's\n"
+    "                   proof, replayed by the proofs test). Exit status 1 when a level has\n"
+    "                   none\n";
 
 bool number(const char* text, long& value) {
   char* end = nullptr;
@@ -43,8 +53,10 @@ bool number(const char* text, long& value) {
 struct Plan {
   long first = 1, last = 1, games = 10, seed = 1, frameLimit = AutoplayBot::kDefaultFrameLimit;
   bool stopAtGoal = false;
+  PlayerModel model = PlayerModel::Casual;
+  bool boosters = true;
   std::vector<std::string> content;  // empty: the build's
-  std::string recordDir;
+  std::string recordDir, proofDir;
   long matches() const { return (last - first + 1) * games; }
 };
 
@@ -52,18 +64,22 @@ struct Plan {
 struct GameResult {
   long level = 0, seed = 0;
   int ended = 0, won = 0, stars = 0, score = 0, shotsLeft = 0, frames = 0, shots = 0;
+  int shotsToGoal = 0, collapse = 0, trap = 0;
+  double bestShare = 0;
 };
 
 std::string toLine(const GameResult& r) {
-  char line[200];
-  std::snprintf(line, sizeof line, "%ld %ld %d %d %d %d %d %d %d\n", r.level, r.seed, r.ended,
-                r.won, r.stars, r.score, r.shotsLeft, r.frames, r.shots);
+  char line[256];
+  std::snprintf(line, sizeof line, "%ld %ld %d %d %d %d %d %d %d %d %d %d %.4f\n", r.level,
+                r.seed, r.ended, r.won, r.stars, r.score, r.shotsLeft, r.frames, r.shots,
+                r.shotsToGoal, r.collapse, r.trap, r.bestShare);
   return line;
 }
 
 bool fromLine(const std::string& line, GameResult& r) {
-  return std::sscanf(line.c_str(), "%ld %ld %d %d %d %d %d %d %d", &r.level, &r.seed, &r.ended,
-                     &r.won, &r.stars, &r.score, &r.shotsLeft, &r.frames, &r.shots) == 9;
+  return std::sscanf(line.c_str(), "%ld %ld %d %d %d %d %d %d %d %d %d %d %lf", &r.level,
+                     &r.seed, &r.ended, &r.won, &r.stars, &r.score, &r.shotsLeft, &r.frames,
+                     &r.shots, &r.shotsToGoal, &r.collapse, &r.trap, &r.bestShare) == 13;
 }
 
 // Match `index` of the plan: levels in order, `games` seeds each.
@@ -75,6 +91,8 @@ GameResult playOne(const Plan& plan, long index) {
   sim.seed = plan.seed + index % plan.games;
   sim.frameLimit = int(plan.frameLimit);
   sim.stopAtGoal = plan.stopAtGoal;
+  sim.model = plan.model;
+  sim.boosters = plan.boosters;
   if (!plan.recordDir.empty()) {
     sim.recordPath = plan.recordDir + "/level" + std::to_string(sim.level) + "-seed" +
                      std::to_string(sim.seed) + ".json";
@@ -90,6 +108,10 @@ GameResult playOne(const Plan& plan, long index) {
   r.shotsLeft = m.shotsLeft;
   r.frames = m.frames;
   r.shots = m.shots;
+  r.shotsToGoal = m.shotsToGoal;
+  r.collapse = m.earlyCollapse ? 1 : 0;
+  r.trap = m.goalColourTrap ? 1 : 0;
+  r.bestShare = m.bestShotShare;
   return r;
 }
 
@@ -175,9 +197,20 @@ std::vector<GameResult> playInWorkers(const Plan& plan, int jobs) {
 
 struct LevelSummary {
   long level = 0;
-  int games = 0, wins = 0, ended = 0, threeStars = 0;
+  int games = 0, wins = 0, ended = 0, threeStars = 0, collapses = 0, traps = 0;
   double stars = 0, score = 0, shotsLeft = 0, frames = 0;
+  std::vector<double> bestShares, shotsToGoal;
 };
+
+// The value below which a share `q` of the sorted `v` lies, interpolated between neighbours.
+double quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const double at = q * double(v.size() - 1);
+  const size_t i = size_t(at);
+  const double frac = at - double(i);
+  return i + 1 < v.size() ? v[i] * (1 - frac) + v[i + 1] * frac : v[i];
+}
 
 void printSummaries(const Plan& plan, const std::vector<GameResult>& results, bool json) {
   if (!json) {
@@ -197,21 +230,93 @@ void printSummaries(const Plan& plan, const std::vector<GameResult>& results, bo
       s.score += m.score;
       s.shotsLeft += m.shotsLeft;
       s.frames += m.frames;
+      s.collapses += m.collapse;
+      s.traps += m.trap;
+      s.bestShares.push_back(m.bestShare);
+      if (m.won) s.shotsToGoal.push_back(m.shotsToGoal);
     }
     if (s.games == 0) continue;
     const double n = s.games;
     if (json) {
       std::printf("{\"level\":%ld,\"games\":%d,\"ended\":%d,\"winRate\":%.3f,\"meanStars\":%.2f,"
                   "\"threeStars\":%d,\"meanScore\":%.1f,\"meanShotsLeft\":%.2f,"
-                  "\"meanFrames\":%.1f}\n",
+                  "\"meanFrames\":%.1f,\"medianBestShotShare\":%.3f,\"earlyCollapses\":%d,"
+                  "\"goalColourTraps\":%d,\"shotsToGoalIqr\":%.1f}\n",
                   s.level, s.games, s.ended, s.wins / n, s.stars / n, s.threeStars, s.score / n,
-                  s.shotsLeft / n, s.frames / n);
+                  s.shotsLeft / n, s.frames / n, quantile(s.bestShares, 0.5), s.collapses,
+                  s.traps, quantile(s.shotsToGoal, 0.75) - quantile(s.shotsToGoal, 0.25));
     } else {
       std::printf("%5ld %6d %6d %7.0f%% %10.2f %8d %11.1f %11.2f %10.1f\n", s.level, s.games,
                   s.ended, 100.0 * s.wins / n, s.stars / n, s.threeStars, s.score / n,
                   s.shotsLeft / n, s.frames / n);
     }
   }
+}
+
+// The expert plays `level` from the plan's seed on until it wins with three stars; the match is
+// written as the level's proof. False when no game of the plan's count did.
+bool findProof(const Plan& plan, long level) {
+  for (long g = 0; g < plan.games; ++g) {
+    Proof proof;
+    MatchTracer tracer;
+    SimMatchOptions sim;
+    sim.contentDirs = plan.content;
+    if (sim.contentDirs.empty()) sim.contentDirs = {BJ_DEFAULT_CONTENT_DIR};
+    sim.level = int(level);
+    sim.seed = plan.seed + g;
+    sim.frameLimit = int(plan.frameLimit);
+    sim.model = PlayerModel::Expert;
+    sim.boosters = plan.boosters;
+    sim.recording = &proof.scenario;
+    sim.tracer = &tracer;
+    const MatchOutcome m = playSimMatch(sim);
+    if (!m.ended || !m.won || m.stars < 3) continue;
+    proof.level = int(level);
+    proof.seed = sim.seed;
+    proof.result = ProofResult{m.won, m.stars, m.score};
+    proof.trace = tracer.points();
+    const std::string path = plan.proofDir + "/level_" + std::to_string(level) + ".json";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << writeProof(proof);
+    if (!out) {
+      std::fprintf(stderr, "bubblejar-sim: cannot write \"%s\"\n", path.c_str());
+      return false;
+    }
+    std::printf("level %ld: proof from seed %ld, score %d, %d shots left\n", level, sim.seed,
+                m.score, m.shotsLeft);
+    std::fflush(stdout);
+    return true;
+  }
+  std::printf("level %ld: no three-star win in %ld games\n", level, plan.games);
+  std::fflush(stdout);
+  return false;
+}
+
+// Levels are dealt to `jobs` worker processes (level first + k, first + k + jobs, ...).
+int findProofs(const Plan& plan, int jobs) {
+  std::vector<pid_t> pids;
+  for (int k = 0; k < jobs; ++k) {
+    std::fflush(nullptr);
+    const pid_t pid = jobs > 1 ? fork() : 0;
+    if (pid < 0) break;
+    if (pid > 0) {
+      pids.push_back(pid);
+      continue;
+    }
+    bool all = true;
+    for (long level = plan.first + k; level <= plan.last; level += jobs) {
+      all = findProof(plan, level) && all;
+    }
+    if (jobs == 1) return all ? 0 : 1;
+    _exit(all ? 0 : 1);
+  }
+  int status = 0;
+  for (pid_t pid : pids) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) status = 1;
+  }
+  return pids.size() == size_t(jobs) ? status : 1;
 }
 
 }  // namespace
@@ -252,10 +357,20 @@ int main(int argc, char** argv) {
       ok = number(v, plan.frameLimit) && plan.frameLimit > 0;
     } else if (arg == "--jobs") {
       ok = number(v, jobs) && jobs > 0 && jobs <= 64;
+    } else if (arg == "--model") {
+      const std::string m = v;
+      ok = m == "casual" || m == "expert";
+      plan.model = m == "expert" ? PlayerModel::Expert : PlayerModel::Casual;
+    } else if (arg == "--boosters") {
+      const std::string b = v;
+      ok = b == "yes" || b == "no";
+      plan.boosters = b == "yes";
     } else if (arg == "--content") {
       plan.content.push_back(v);
     } else if (arg == "--record-dir") {
       plan.recordDir = v;
+    } else if (arg == "--proof-dir") {
+      plan.proofDir = v;
     } else {
       ok = false;
     }
@@ -267,6 +382,7 @@ int main(int argc, char** argv) {
     ++i;
   }
 
+  if (!plan.proofDir.empty()) return findProofs(plan, int(jobs));
   std::vector<GameResult> results;
   if (jobs > 1) {
     results = playInWorkers(plan, int(jobs));
@@ -276,9 +392,12 @@ int main(int argc, char** argv) {
   if (perGame) {
     for (const GameResult& r : results) {
       std::printf("{\"level\":%ld,\"seed\":%ld,\"ended\":%s,\"won\":%s,\"stars\":%d,"
-                  "\"score\":%d,\"shotsLeft\":%d,\"frames\":%d,\"shots\":%d}\n",
+                  "\"score\":%d,\"shotsLeft\":%d,\"frames\":%d,\"shots\":%d,"
+                  "\"shotsToGoal\":%d,\"bestShotShare\":%.4f,\"earlyCollapse\":%s,"
+                  "\"goalColourTrap\":%s}\n",
                   r.level, r.seed, r.ended ? "true" : "false", r.won ? "true" : "false", r.stars,
-                  r.score, r.shotsLeft, r.frames, r.shots);
+                  r.score, r.shotsLeft, r.frames, r.shots, r.shotsToGoal, r.bestShare,
+                  r.collapse ? "true" : "false", r.trap ? "true" : "false");
     }
   } else {
     printSummaries(plan, results, json);

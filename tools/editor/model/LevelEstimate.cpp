@@ -19,6 +19,8 @@ namespace leveledit {
 namespace {
 
 constexpr int kGameNiceness = 5;
+// The player model whose figures the editor compares with: the one its games are played by.
+constexpr const char* kReportModel = "casual";
 
 bool flag(const std::string& line, const char* name, bool& out) {
   const std::string key = std::string("\"") + name + "\":";
@@ -45,6 +47,22 @@ std::vector<std::string> cells(const std::string& row) {
   }
   if (!out.empty() && out.back().empty()) out.pop_back();
   return out;
+}
+
+// The column `name` among the report model's columns: a header cell "MODEL: name" opens a
+// model's columns, and the cells after it belong to that model until the next one opens.
+int modelColumn(const std::vector<std::string>& header, const char* name) {
+  bool ours = false;
+  for (size_t i = 0; i < header.size(); ++i) {
+    std::string cell = header[i];
+    const size_t colon = cell.find(": ");
+    if (colon != std::string::npos) {
+      ours = cell.compare(0, colon, kReportModel) == 0;
+      cell.erase(0, colon + 2);
+    }
+    if (ours && cell == name) return int(i);
+  }
+  return -1;
 }
 
 }  // namespace
@@ -91,10 +109,6 @@ std::map<int, EstimateFigures> readLevelReport(const std::string& markdown) {
   std::istringstream in(markdown);
   std::string line;
   std::vector<std::string> header;
-  auto column = [&header](const char* name) {
-    auto it = std::find(header.begin(), header.end(), name);
-    return it == header.end() ? -1 : int(it - header.begin());
-  };
   while (std::getline(in, line)) {
     if (line.rfind("| level |", 0) == 0) {
       header = cells(line);
@@ -105,21 +119,24 @@ std::map<int, EstimateFigures> readLevelReport(const std::string& markdown) {
       continue;
     }
     const std::vector<std::string> row = cells(line);
-    const int level = column("level"), win = column("win rate"), stars = column("mean stars"),
-              three = column("3-star games"), left = column("shots left"), ended = column("ended");
-    if (level < 0 || win < 0 || stars < 0 || three < 0 || left < 0 || ended < 0 ||
-        int(row.size()) != int(header.size()))
+    const int level = int(std::find(header.begin(), header.end(), "level") - header.begin());
+    const int games = modelColumn(header, "games"), win = modelColumn(header, "win rate"),
+              stars = modelColumn(header, "mean stars"),
+              three = modelColumn(header, "3 stars of wins"),
+              left = modelColumn(header, "shots left");
+    if (level >= int(header.size()) || games < 0 || win < 0 || stars < 0 || three < 0 ||
+        left < 0 || row.size() != header.size())
       continue;
-    int n = 0, games = 0, endedGames = 0, threeGames = 0;
-    if (std::sscanf(row[level].c_str(), "%d", &n) != 1) continue;  // the |---| line
-    if (std::sscanf(row[ended].c_str(), "%d/%d", &endedGames, &games) != 2 || games <= 0) continue;
     EstimateFigures f;
-    f.games = games;
+    int n = 0;
+    if (std::sscanf(row[level].c_str(), "%d", &n) != 1) continue;  // the |---| line
+    if (std::sscanf(row[games].c_str(), "%d", &f.games) != 1 || f.games <= 0) continue;
     f.winRate = std::atof(row[win].c_str()) / 100.0;
-    f.wins = int(f.winRate * games + 0.5);
+    f.wins = int(f.winRate * f.games + 0.5);
     f.meanStars = std::atof(row[stars].c_str());
-    threeGames = std::atoi(row[three].c_str());
-    f.threeStarShare = double(threeGames) / games;
+    // The report gives three-star wins as a share of the wins; here it is a share of the games.
+    const int threeGames = int(std::atof(row[three].c_str()) / 100.0 * f.wins + 0.5);
+    f.threeStarShare = double(threeGames) / f.games;
     f.meanShotsLeft = std::atof(row[left].c_str());
     out[n] = f;
   }
@@ -173,7 +190,9 @@ void EstimateRun::work(int slot) {
 
 bool EstimateRun::playOne(int slot, long seed, GameOutcome& out) {
   std::vector<std::string> args = {plan_.simProgram, "--level", std::to_string(plan_.level),
-                                   "--games", "1", "--seed", std::to_string(seed), "--per-game"};
+                                   "--games", "1", "--seed", std::to_string(seed), "--per-game",
+                                   // as the level report plays: its figures stand beside these
+                                   "--model", kReportModel, "--boosters", "no"};
   for (const std::string& dir : plan_.contentDirs) {
     args.push_back("--content");
     args.push_back(dir);

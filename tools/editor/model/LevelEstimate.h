@@ -38,8 +38,9 @@ struct EstimateFigures {
 
 EstimateFigures summarise(const std::vector<GameOutcome>& games);
 
-/// The figures of every level in the report's table ("| level | ... | win rate | mean stars |
-/// 3-star games | shots left | ended |"), by level; no histogram.
+/// The casual model's figures of every level in the report's table ("| level | ... | casual:
+/// games | win rate | mean stars | 3 stars of wins | shots left | ... | expert: games | ..."),
+/// by level; no histogram.
 std::map<int, EstimateFigures> readLevelReport(const std::string& markdown);
 
 /// K games of one level, played while the caller goes on.

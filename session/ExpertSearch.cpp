@@ -1,0 +1,157 @@
+#include "session/ExpertSearch.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "Classes/GameBubble.h"
+#include "Classes/GameBubbleLayer.h"
+#include "ShotPlanner.h"
+#include "Classes/atlasMapLayer.h"
+#include "Classes/shiftLayer.h"
+#include "engine/physics/Box2DAdapter.h"
+#include "engine/services/SettingsStore.h"
+
+namespace {
+
+// Aims tried per decision: for the bubble in hand, and for the next one behind a swap.
+constexpr size_t kShotAims = 8;
+constexpr size_t kSwapAims = 4;
+// A complete goal is worth this much against bubbles cleared (one point each).
+constexpr double kGoalWorth = 60.0;
+constexpr double kClearedWorth = 1.0;
+constexpr double kNextShotWorth = 0.5;
+constexpr double kWonWorth = 1e6;
+constexpr double kShotLeftWorth = 1e3;
+// A child of the field layer with this tag is a bubble whose removal animation still runs.
+constexpr int kRemovingTag = 75687;
+constexpr int kDisplayTag = 8888;
+
+int probeWriteFd = -1;
+
+bool holdsArt(const GameBubble* b, const std::string& art) {
+  return b && b->bubbleData.artName == art;
+}
+
+}  // namespace
+
+MatchStanding standingOf(const atlasMapLayer& field, const GameBubbleLayer& hud) {
+  MatchStanding s;
+  s.goal = hud.goalNumber;
+  int tilesFree = 0;
+  bool goalArtOnField = false;
+  for (int r = 0; r < atlasMapLayer::kRows; ++r) {
+    for (int c = 0; c < atlasMapLayer::kCols; ++c) {
+      const GameBubble* b = field.bubbleGrid[r][c];
+      if (b) ++s.cells;
+      if (field.tileGrid[r][c] && !b) ++tilesFree;
+      if (holdsArt(b, hud.goalArmName)) goalArtOnField = true;
+    }
+  }
+  s.progress = hud.goalType == 0 ? tilesFree : hud.sign_gain_goal;
+  if (hud.goalType == 1 && s.progress < s.goal && !goalArtOnField) {
+    s.goalColourGone = !holdsArt(field.readyBubble[0], hud.goalArmName) &&
+                       !holdsArt(field.readyBubble[1], hud.goalArmName);
+  }
+  return s;
+}
+
+bool shotStillWorking(const atlasMapLayer& field) {
+  if (field.readyMoving || field.advancing || field.swapping || field.launcherBusy) return true;
+  const shiftLayer* scroll = field.getShiftLayer();
+  if (scroll && (scroll->scrolling || !scroll->introDone)) return true;
+  if (field.fieldLayer) {
+    for (const engine::Node* child : field.fieldLayer->getChildren()) {
+      if (child->getTag() == kRemovingTag) return true;
+    }
+  }
+  if (b2World* world = field.getWorld()) {
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+      engine::Node* node = engine::bodyNode(body);
+      auto* b = node && node->getTag() == kDisplayTag
+                    ? dynamic_cast<GameBubble*>(node->getParent())
+                    : nullptr;
+      if (b && b->getIsShootBubble() && b->getIsMoving() && !b->getIsfall()) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<ExpertMove> expertCandidates(const atlasMapLayer& field, const GameBubbleLayer& hud,
+                                         bool swapAllowed) {
+  std::vector<ExpertMove> moves;
+  ShotPlanner planner(field, hud);
+  if (field.shotBubble) {
+    for (const PlannedShot& p : planner.ranked(*field.shotBubble, kShotAims)) {
+      moves.push_back(ExpertMove{false, p.angle});
+    }
+  }
+  if (swapAllowed && field.readyBubble[1]) {
+    for (const PlannedShot& p : planner.ranked(*field.readyBubble[1], kSwapAims)) {
+      moves.push_back(ExpertMove{true, p.angle});
+    }
+  }
+  return moves;
+}
+
+double positionValue(const atlasMapLayer& field, const GameBubbleLayer& hud,
+                     const MatchStanding& before, bool won) {
+  if (won) return kWonWorth + kShotLeftWorth * hud.getLaveBubbleNum();
+  const MatchStanding now = standingOf(field, hud);
+  if (now.goalColourGone || hud.getLaveBubbleNum() <= 0) return kLostPosition + now.progress;
+  double value = kGoalWorth * now.progress / std::max(1, now.goal) +
+                 kClearedWorth * (before.cells - now.cells);
+  if (field.shotBubble) {
+    ShotPlanner planner(field, hud);
+    PlannedShot next = planner.best(*field.shotBubble);
+    if (next.valid) value += kNextShotWorth * next.value;
+  }
+  return value;
+}
+
+bool ForkedProbe::start(ForkedProbe& probe) {
+  int p[2];
+  if (pipe(p) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(p[0]);
+    probeWriteFd = p[1];
+    engine::SettingsStore::instance().forgetFileAfterFork();
+    return true;
+  }
+  close(p[1]);
+  if (pid < 0) {
+    close(p[0]);
+    return false;
+  }
+  probe.readFd_ = p[0];
+  probe.pid_ = pid;
+  return false;
+}
+
+void ForkedProbe::report(double value) {
+  if (write(probeWriteFd, &value, sizeof value) != ssize_t(sizeof value)) _exit(3);
+  // No clean-up: the game's objects and the store's file belong to the parent.
+  _exit(0);
+}
+
+double ForkedProbe::collect() {
+  double value = kLostPosition * 2;
+  if (readFd_ < 0) return value;
+  double got = 0;
+  ssize_t n;
+  do {
+    n = read(readFd_, &got, sizeof got);
+  } while (n < 0 && errno == EINTR);
+  if (n == ssize_t(sizeof got)) value = got;
+  close(readFd_);
+  waitpid(pid_, nullptr, 0);
+  readFd_ = -1;
+  return value;
+}
+
+bool ForkedProbe::inChild() { return probeWriteFd >= 0; }
