@@ -21,6 +21,7 @@ namespace {
 const char* const kLoadKey = "majorScene.loadJson";
 const char* const kFinishedKey = "majorScene.loadFinishedCall";
 const char* const kReadKey = "majorScene.readUpcoming";
+const char* const kLoadStepKey = "majorScene.loadStep";
 constexpr float kLoadDelay = 0.2f;
 constexpr float kFinishedInterval = 0.1f;
 }  // namespace
@@ -84,16 +85,52 @@ void majorScene::finishUpcoming() {
   upcoming.reset();
 }
 
-void majorScene::loadJson(float) { doLoadJson(); }
+namespace {
 
-void majorScene::loadSharedData() {
+void loadCatalogues() {
   GameBubbleData::SharedBubbleDate()->initData();
   UpData::SharedUpDate()->initData();
   underDataLayer::SharedDownDate()->initData();
+}
+
+// The catalogues' armature files, then the shared ones: the order they are registered in.
+std::vector<std::string> armatureFilesOfLoading() {
+  std::vector<std::string> files = GameBubbleData::armatureFilesToRegister();
+  for (const char* file : majorScene::kSharedArmatureFiles) files.emplace_back(file);
+  return files;
+}
+
+}  // namespace
+
+void majorScene::loadJson(float) {
+  // Registering every armature file in this frame parsed some eighty files (about 2 ms): they
+  // are spread over the frames until the next loadFinishedCall, which finds them all done, as
+  // it found them when they were all registered here.
+  loadCatalogues();
+  armatureFiles = armatureFilesOfLoading();
+  nextArmatureFile = 0;
+  armatureFilesPerFrame = (armatureFiles.size() + kLoadFrames - 1) / kLoadFrames;
+  loading = true;
+  schedule([this](float) { loadStep(); }, 0.f, kLoadStepKey);
+  SoundControl::sharedSoundControl()->playBackgroundMusic("bgm", true);
+}
+
+void majorScene::loadStep() { registerArmatureFiles(armatureFilesPerFrame); }
+
+void majorScene::registerArmatureFiles(std::size_t count) {
   engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
-  for (const std::string& file : GameBubbleData::armatureFilesToRegister())
-    armatures.addArmatureFile(file);
-  for (const char* file : kSharedArmatureFiles) armatures.addArmatureFile(file);
+  for (std::size_t i = 0; i < count && nextArmatureFile < armatureFiles.size(); ++i)
+    armatures.addArmatureFile(armatureFiles[nextArmatureFile++]);
+  if (nextArmatureFile < armatureFiles.size()) return;
+  unschedule(kLoadStepKey);
+  loading = false;
+  loaded = true;
+}
+
+void majorScene::loadSharedData() {
+  loadCatalogues();
+  engine::ArmatureRegistry& armatures = engine::ArmatureRegistry::instance();
+  for (const std::string& file : armatureFilesOfLoading()) armatures.addArmatureFile(file);
 }
 
 void majorScene::doLoadJson() {
@@ -103,6 +140,7 @@ void majorScene::doLoadJson() {
 }
 
 void majorScene::loadFinishedCall(float) {
+  if (loading) registerArmatureFiles(armatureFiles.size());  // what the frames left, if any
   if (!loaded) return;
   unscheduleAllCallbacks();
   removeChildByTag(kLoadingTag);

@@ -6,6 +6,7 @@
 // worker: the welcome's or the map's while it loads, the map's while the welcome is up; the
 // loading backdrop's stay in the texture cache when the scene leaves.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +43,14 @@ class majorScene : public engine::Layer, public UiDelegate {
 
   /// Shows the screen of the mode (after loading).
   void initCurrentUi(int mode);
-  /// Once, 0.2 s after creation.
+  /// Once, 0.2 s after creation: loads the catalogues and starts the music; the armature files
+  /// are registered over the next frames, the last of them at the latest by the next
+  /// loadFinishedCall.
   void loadJson(float dt);
-  /// Loads the catalogues, registers the armatures and starts the music.
+  /// Loads the catalogues, registers the armatures and starts the music, all at once.
   void doLoadJson();
+  /// Frames the armature files are spread over: those before the next loadFinishedCall.
+  static constexpr std::size_t kLoadFrames = 5;
   /// Every 0.1 s until the data is loaded; then the loading screen gives way.
   void loadFinishedCall(float dt);
 
@@ -86,4 +91,12 @@ class majorScene : public engine::Layer, public UiDelegate {
   int startMode = kModeWelcome;
   bool loaded = false;
   std::unique_ptr<matchpreload::PictureReader> upcoming;
+  /// One frame's share of the armature files.
+  void loadStep();
+  /// Registers up to `count` more; the last one sets `loaded`.
+  void registerArmatureFiles(std::size_t count);
+  std::vector<std::string> armatureFiles;  // in the order they are registered
+  std::size_t nextArmatureFile = 0;
+  std::size_t armatureFilesPerFrame = 1;
+  bool loading = false;
 };
