@@ -300,6 +300,9 @@ void playWalk(const std::string& display, FILE* out) {
   std::string error;
   const int status = run.run(game, options, hooks, error);
   std::fprintf(out, "%d\n%zu\n", status, walk.clicked());
+  // Why a run ended early (the window could not open, the display went away): the one clue a
+  // failure seen only under load leaves behind.
+  if (status != 0) std::fprintf(out, "the run ended with status %d: %s\n", status, error.c_str());
   for (const std::string& f : walk.failures()) std::fprintf(out, "%s\n", f.c_str());
   std::fflush(out);
 }
