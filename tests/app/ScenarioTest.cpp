@@ -3,6 +3,7 @@
 #include <string>
 
 #include "session/Scenario.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -54,13 +55,7 @@ TEST_P(BadScenario, IsRefusedWithThePlaceNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenario, BadScenario, testing::ValuesIn(kBadScenarios),
-                         [](const testing::TestParamInfo<BadCase>& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return n;
-                         });
+                         testsupport::ParamName());
 
 TEST(Scenario, ReadsEveryPart) {
   const char* text = R"({

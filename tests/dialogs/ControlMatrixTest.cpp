@@ -38,6 +38,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLayer.h"
+#include "support/TestSupport.h"
 
 namespace dialogtest {
 namespace {
@@ -505,10 +506,7 @@ TEST_P(ControlRowTest, ATapAtTheControlDoesWhatItShowsAndNothingBeneathHearsIt) 
 }
 
 std::string rowName(const ::testing::TestParamInfo<ControlRow>& info) {
-  std::string name = std::string(screenName(info.param.screen)) + "_" + info.param.control;
-  for (char& c : name)
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
+  return testsupport::testName(std::string(screenName(info.param.screen)) + "_" + info.param.control);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, ControlRowTest, ::testing::ValuesIn(kRows), rowName);

@@ -344,11 +344,7 @@ std::vector<std::string> textFiles() {
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param;
-  for (char& c : name) {
-    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
+  return testsupport::testName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextContent, DamagedContentRun, ::testing::ValuesIn(textFiles()), testName);

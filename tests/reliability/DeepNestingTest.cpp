@@ -94,12 +94,7 @@ TEST_P(DeepNesting, ReaderRefusesTheFileAndNamesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, DeepNesting, ::testing::ValuesIn(kReaders),
-                         [](const ::testing::TestParamInfo<Reader>& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         testsupport::ParamName());
 
 // The bound itself: nesting up to it is read, one more is refused at the bracket that passes it.
 TEST(JsonDepthLimit, NestingUpToTheLimitIsReadOneMoreIsRefused) {

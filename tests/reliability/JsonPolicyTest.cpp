@@ -123,12 +123,7 @@ TEST_P(PolicyTable, EachPolicyReadsAndReportsAsItSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PolicyTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<PolicyCase>& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+                         testsupport::ParamName());
 
 // A file that is not JSON, or whose top is not an object, is refused under every policy, with
 // the offset for a broken one.

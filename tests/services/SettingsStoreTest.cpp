@@ -333,13 +333,7 @@ TEST_P(DamagedStoreTest, IsSetAsideWithALogLineAndReplacedByAnEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedStoreTest, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n) {
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return n;
-                         });
+                         testsupport::ParamName());
 
 // Here the table vanishes under the open store (another program dropped it); the flush that
 // finds out writes everything it holds into a new store.

@@ -31,4 +31,14 @@ std::string contentDir();
 /// change without changing what those tests play.
 std::string matchLevelsDir();
 
+/// `text` as a test's name: letters and digits kept, everything else '_'.
+std::string testName(std::string text);
+/// Names the instances of a parameterised suite after their parameters' `name` member.
+struct ParamName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return testName(info.param.name);
+  }
+};
+
 }  // namespace testsupport
