@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,94 @@ TEST(GeneratedContent, TheCommittedTextContentIsWhatItsGeneratorWrites) {
     ++compared;
   }
   EXPECT_GT(compared, 60);
+}
+
+// Runs `body` as a Python program beside the level generator (tools/gen on its path), its
+// output in `out`; the exit status.
+int runWithGenerator(const testsupport::TempDir& tmp, const std::string& body, std::string& out) {
+  const std::string script = tmp.file("run.py");
+  EXPECT_TRUE(testsupport::writeFile(
+      script, "import sys\nsys.path.insert(0, '" + testsupport::sourceDir() + "/tools/gen')\n" +
+                  "import budgets\nfrom levelgen import build_level\n" + body));
+  const int status =
+      std::system(("python3 '" + script + "' > '" + tmp.file("out") + "' 2>&1").c_str());
+  out = readAll(tmp.file("out"));
+  return status;
+}
+
+// A small design of each goal type; `extra` is appended to its parameters.
+std::string design(const std::string& kind, int rows, int goal, const std::string& extra) {
+  std::string d = "dict(number=3, rows=" + std::to_string(rows) + ", colours=list('rybg')";
+  if (kind == "pop")
+    d += ", goal=('pop', 'r', " + std::to_string(goal) + ")";
+  else if (kind == "tiles")
+    d += ", goal=('tiles',), tiles=" + std::to_string(goal);
+  else if (kind == "gems")
+    d += ", goal=('gems',), gems=[1] * " + std::to_string(goal) + ", gem_band=(0.1, 0.9)";
+  else
+    d += ", goal=('cats',), cat=" + std::to_string(goal);
+  return d + extra + ")";
+}
+
+struct BudgetCase {
+  const char* name;
+  const char* extra;  // parameters added to the design
+  bool built;
+};
+
+class LevelBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+// A level's budget comes from its goal and field; its own adjustment stays inside the band,
+// and a design that leaves it (or writes a budget of its own) is refused, naming the level.
+TEST_P(LevelBudget, LeavingTheBandIsRefused) {
+  if (std::system("python3 -c 'import sys' > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  const BudgetCase& c = GetParam();
+  testsupport::TempDir tmp;
+  std::string out;
+  const int status = runWithGenerator(
+      tmp, "print(build_level(" + design("tiles", 8, 6, c.extra) + ")['BallNumber'])\n", out);
+  if (c.built) {
+    EXPECT_EQ(status, 0) << out;
+  } else {
+    EXPECT_NE(status, 0) << "built: " << out;
+    EXPECT_NE(out.find("level 3: "), std::string::npos) << out;
+  }
+}
+
+const BudgetCase kBudgetCases[] = {
+    {"no adjustment", "", true},
+    {"at the lower edge", ", budget_adjust=-budgets.BAND", true},
+    {"below the band", ", budget_adjust=-budgets.BAND - 1", false},
+    {"at the upper edge", ", budget_adjust=budgets.BAND", true},
+    {"above the band", ", budget_adjust=budgets.BAND + 1", false},
+    {"a fraction of a percent", ", budget_adjust=2.5", false},
+    {"a budget of its own", ", shots=20", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Adjustments, LevelBudget, ::testing::ValuesIn(kBudgetCases),
+                         testsupport::ParamName());
+
+// For every goal type, a taller field or a larger goal never gets fewer shots, and the two
+// together get more.
+TEST(LevelBudget, GrowsWithTheFieldAndTheGoal) {
+  if (std::system("python3 -c 'import sys' > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  for (const char* kind : {"pop", "tiles", "gems", "cats"}) {
+    SCOPED_TRACE(kind);
+    const bool gems = std::string(kind) == "gems";
+    const int small = gems ? 1 : 4, large = gems ? 3 : 8;
+    testsupport::TempDir tmp;
+    std::string out;
+    std::string body;
+    for (const auto& d : {design(kind, 10, small, ""), design(kind, 20, small, ""),
+                          design(kind, 10, large, ""), design(kind, 20, large, "")})
+      body += "print(build_level(" + d + ")['BallNumber'])\n";
+    ASSERT_EQ(runWithGenerator(tmp, body, out), 0) << out;
+    int base = 0, taller = 0, larger = 0, both = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%d %d %d %d", &base, &taller, &larger, &both), 4) << out;
+    EXPECT_GE(taller, base);
+    EXPECT_GE(larger, base);
+    EXPECT_GT(both, base);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ overlays, tiles, shot budget, stars, tutorial pages) written as parameters, and 
 The same design and seed always give the same file: the only randomness is a fixed linear
 congruential sequence, so the output does not depend on the Python version."""
 
+from budgets import budget
 from catalogue import COLOURS, GEM_KEY, GEM_GOAL_KEY, CLOUD_KEY, TILE_KEY, NEUTRAL_GEM_COLOUR
 
 ROWS_MAX = 200
@@ -340,7 +341,8 @@ def build_level(design):
         for cell in ring:
             field[cell] = entry(GEM_KEY, cell[0], cell[1], i=1, c=c)
 
-    shots = design["shots"]
+    goal = goal_of(design, tiles, gems, specials)
+    shots = budget(design, len(field), goal["Number"])
     stars = design.get("stars") or default_stars(len(field), shots)
     return {
         "ObjChance": [{"Key": k, "P": 100 // len(palette)} for k in palette],
@@ -348,7 +350,7 @@ def build_level(design):
         "sub": [],
         "tile": [{"key": TILE_KEY, "x": r, "y": c, "T": 0} for r, c in tiles],
         "Star": {"star1": stars[0], "star2": stars[1], "star3": stars[2]},
-        "LevelType": goal_of(design, tiles, gems, specials),
+        "LevelType": goal,
         "BallNumber": shots,
     }
 

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import budgets  # noqa: E402
 from levelgen import build_level, summary  # noqa: E402
 from level_results import read_results, level_stats  # noqa: E402
 from levels import DESIGNS, page_of  # noqa: E402
@@ -68,28 +69,55 @@ proofs test replays each frame for frame and names the level and the first frame
 differs when a change to the rules or the content makes it lose, lose a star or score
 differently; `scripts/make_proofs.sh N` makes level N's proof again.
 
-Shot budgets were tuned so that the casual win rate falls gently from near 100 % to between
-30 % and 60 % on the last page; star scores from the scores of the casual wins (the first star
-comes with the goal, the third with about the best fifth of the wins). To tune again after
-changing a design:
+## How the budgets are made
+
+A level's shot budget is not chosen on its own: `tools/gen/budgets.py` makes it from the goal
+and the field, by one rule for every level with the same kind of goal,
+
+    budget = round((shots a goal unit x goal + bubbles / bubbles a shot) x (1 + adjust))
+
+where *goal* counts the bubbles to pop, the tiles, the gems or the cats, and *bubbles* every
+bubble the field starts with (specials and gem rings included):
+
+%(rates)s
+
+So the budget grows with the field and with the goal, and two levels of the same kind and size
+get about the same. The rates are the shots the casual model needed on the levels before the
+rule (least squares per goal type, then rounded to the values that left the fewest levels out
+of reach). A level's own `budget_adjust` moves its budget by at most %(band)d %% either way, as
+the last step of tuning; the generator refuses a design outside that band, and so does the
+content test. A level is made harder or easier with its other knobs instead: its colours, its
+clumping (`cluster`), its special bubbles, its shape, and where its tiles, gems and cats lie.
+The table below shows each level's bubbles, the rule's value, the adjustment and the budget.
+
+Star scores come from the scores of the casual wins (the first star comes with the goal, the
+third with about the best fifth of the wins). To tune again after changing a design:
 
     cp -r build/release/content /tmp/tune && python3 tools/gen/tune_levels.py content /tmp/tune
-    build/release/tools/bubblejar-sim --content /tmp/tune --levels 1-60 --games 20 --jobs 6 \\
-        --per-game --stop-at-goal > needed.jsonl
-    python3 tools/gen/tune_levels.py budgets needed.jsonl     # rewrites the budgets
+    build/release/tools/bubblejar-sim --content /tmp/tune --levels 1-60 --games 50 --jobs 6 \\
+        --boosters no --per-game --stop-at-goal > needed.jsonl
+    python3 tools/gen/tune_levels.py budgets needed.jsonl     # rewrites the adjustments
     python3 tools/gen/make_content.py && cmake --build build/release
-    build/release/tools/bubblejar-sim --levels 1-60 --games 20 --jobs 6 --per-game > played.jsonl
+    build/release/tools/bubblejar-sim --levels 1-60 --games 50 --jobs 6 --boosters no \\
+        --per-game > played.jsonl
     python3 tools/gen/tune_levels.py stars played.jsonl       # rewrites the star scores
     python3 tools/gen/make_content.py && scripts/make_proofs.sh && scripts/levels_report.sh
 
 The first step measures with every budget 2.5 times larger: a match plays the same shots
 whatever its budget until it reaches the goal, so the shots it needed tell which budget wins
-which share of the seeds.
+which share of the seeds. The third step sets each level's adjustment to the one whose budget
+wins nearest the level's target and names the levels that no adjustment inside the band brings
+near it: those need their knobs changed and the first step again.
 
 What the measurements show about the rules, besides the numbers:
 
 - a pop next to a rock often breaks a chain of rocks and drops most of the field, so levels
-  with rocks are won with few shots and get small budgets;
+  with rocks are won with few shots for their size: they get less clumping or another colour
+  (the budget stays the rule's);
+- clumping is the finest knob and colours the coarsest: on the same field and goal, a
+  `cluster` 0.1 higher typically takes a sixth off the shots the casual model needs, one colour
+  fewer a third or more, and one colour more adds a half or more (the measures are noisy: a
+  new clumping also lays the field out anew);
 - star tiles are mostly freed by bubbles falling away from them rather than by pops;
 - a "pop N of a colour" goal whose colour grew in big clumps was won or lost by luck: one shot
   took most of it, or a pop of another colour dropped all of it at once (the old level 1 hung
@@ -97,6 +125,26 @@ What the measurements show about the rules, besides the numbers:
   goals now lay their colour out as small clumps apart from each other, three of them in the
   top row (`goal_clumps`, `goal_anchor`), and level 1 is drawn by hand (`layout`).
 """
+
+
+GOAL_UNITS = {"pop": "pop N bubbles of a colour", "tiles": "free the star tiles",
+              "gems": "break the gems", "cats": "rescue the cats"}
+
+
+def rates_table():
+    out = ["| goal | shots a goal unit | bubbles a shot |", "|---|---|---|"]
+    for kind, (per_goal, bubbles_a_shot) in budgets.RATES.items():
+        out.append("| %s | %g | %g |" % (GOAL_UNITS[kind], per_goal, bubbles_a_shot))
+    return "\n".join(out)
+
+
+def budget_cells(design, level):
+    """The field's bubbles, the rule's value, the level's adjustment and its budget."""
+    bubbles = len(level["bubble"])
+    adjust = design.get("budget_adjust", 0)
+    return "%d | %.1f | %s | %d" % (
+        bubbles, budgets.rule(design["goal"][0], bubbles, level["LevelType"]["Number"]),
+        "%+d %%" % adjust if adjust else "0", level["BallNumber"])
 
 
 def model_cells(s):
@@ -163,9 +211,9 @@ def main():
         e = level_stats(expert_by.get(n, []))
         casual.append(c)
         expert.append(e)
-        rows.append("| %d | %d | %s | %s | %d | %d | %d | %s | %s |" % (
+        rows.append("| %d | %d | %s | %s | %d | %d | %s | %s | %s |" % (
             n, page_of(n), info["goal"], info["specials"], info["rows"], info["colours"],
-            level["BallNumber"], model_cells(c), model_cells(e)))
+            budget_cells(design, level), model_cells(c), model_cells(e)))
     rates = [c["win_rate"] * 100 for c in casual]
     pages = {}
     for i, r in enumerate(rates):
@@ -176,7 +224,7 @@ def main():
     games = sum(len(v) for v in casual_by.values())
     egames = sum(len(v) for v in expert_by.values())
     checks = target_checks(casual, expert)
-    out = [INTRO, "## Summary", "",
+    out = [INTRO % {"rates": rates_table(), "band": budgets.BAND}, "## Summary", "",
            "Produced by `%s` (%d casual and %d expert matches)." % (command, games, egames), "",
            "| page | " + " | ".join(str(p) for p in sorted(pages)) + " |",
            "|---|" + "---|" * len(pages),
@@ -193,9 +241,9 @@ def main():
             "the goal in the median match, matches with a collapse in the first three shots, the "
             "interquartile range of the shots the wins needed, matches with a goal-colour trap.",
             "",
-            "| level | page | goal | specials | rows | colours | shots | casual: " + MODEL_HEAD +
-            " | expert: " + MODEL_HEAD + " |",
-            "|---" * 25 + "|"] + rows
+            "| level | page | goal | specials | rows | colours | bubbles | rule | adjust | shots | "
+            "casual: " + MODEL_HEAD + " | expert: " + MODEL_HEAD + " |",
+            "|---" * 28 + "|"] + rows
     print("\n".join(out))
     for what, missed in checks:
         if missed:

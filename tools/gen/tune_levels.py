@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Tunes the shot budgets and star scores of tools/gen/levels.py from the bot's results.
+"""Tunes the budget adjustments and star scores of tools/gen/levels.py from the bot's results.
 
   tune_levels.py content DIR [--scale K]
       writes the level files into the content folder DIR with every budget K times larger
@@ -7,7 +7,10 @@
   tune_levels.py budgets RESULTS [--scale K]
       RESULTS: bubblejar-sim --per-game --stop-at-goal on that folder. A match plays the same
       shots whatever the budget until its goal is reached, so the shots it needed tell which
-      budget wins which share of the seeds: each level gets the budget that wins its target
+      budget wins which share of the seeds: each level gets the budget_adjust inside the band
+      (tools/gen/budgets.py) whose budget wins nearest its target. A level that no adjustment
+      brings within MISS of its target is named: its knobs (colours, clumping, specials,
+      shape, tiles) must change, not its budget
   tune_levels.py stars RESULTS
       RESULTS: bubblejar-sim --per-game on the shipped budgets. Star two at the median score
       of the won matches, star three near the top of them (so the best wins earn it)
@@ -23,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import budgets  # noqa: E402
 from levelgen import build_level  # noqa: E402
 from level_results import read_results  # noqa: E402
 from levels import DESIGNS  # noqa: E402
@@ -30,7 +34,9 @@ from text_content import dump  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS_PY = os.path.join(HERE, "levels.py")
-CALL = re.compile(r'level\((\d+), (\([^)]*\)), (\d+), "(\w+)", (\d+)(, stars=\(\d+, \d+, \d+\))?')
+CALL = re.compile(r'level\((\d+), (\([^)]*\)), (\d+), "(\w+)"(, stars=\(\d+, \d+, \d+\))?'
+                  r'(, budget_adjust=-?\d+)?')
+MISS = 0.08  # how far from its target a level's best budget may win
 
 
 def target(design):
@@ -47,10 +53,11 @@ def scaled(shots, scale):
 
 def write_content(folder, scale):
     for design in DESIGNS:
-        d = dict(design, shots=scaled(design["shots"], scale))
-        with open(os.path.join(folder, "Level", "Level_%d.json" % d["number"]), "w",
+        level = build_level(design)
+        level["BallNumber"] = scaled(level["BallNumber"], scale)
+        with open(os.path.join(folder, "Level", "Level_%d.json" % design["number"]), "w",
                   newline="\n") as f:
-            f.write(dump(build_level(d)))
+            f.write(dump(level))
 
 
 def joined_at_top(call):
@@ -114,18 +121,20 @@ def wrapped(line, width=100, indent=10):
 
 
 def rewrite(values):
-    """values: {level: (shots or None, stars or None)} written into levels.py."""
+    """values: {level: (budget_adjust or None, stars or None)} written into levels.py."""
     text = calls_joined(open(LEVELS_PY).read())
 
     def replace(m):
         n = int(m.group(1))
-        shots, stars = values.get(n, (None, None))
-        shots = shots if shots is not None else int(m.group(5))
-        star_text = m.group(6) or ""
+        adjust, stars = values.get(n, (None, None))
+        star_text = m.group(5) or ""
         if stars is not None:
             star_text = ", stars=(%d, %d, %d)" % stars
-        return 'level(%s, %s, %s, "%s", %d%s' % (m.group(1), m.group(2), m.group(3), m.group(4),
-                                                  shots, star_text)
+        adjust_text = m.group(6) or ""
+        if adjust is not None:
+            adjust_text = ", budget_adjust=%d" % adjust if adjust else ""
+        return 'level(%s, %s, %s, "%s"%s%s' % (m.group(1), m.group(2), m.group(3), m.group(4),
+                                              star_text, adjust_text)
 
     text = CALL.sub(replace, text)
     with open(LEVELS_PY, "w", newline="\n") as f:
@@ -134,25 +143,37 @@ def rewrite(values):
 
 def tune_budgets(results, scale):
     by_level = read_results(results)
-    values = {}
+    values, missed = {}, []
     for design in DESIGNS:
         n = design["number"]
         matches = by_level.get(n, [])
         if not matches:
             continue
-        budget = scaled(design["shots"], scale)
-        needed = sorted(budget - m["shotsLeft"] if m["won"] else math.inf for m in matches)
-        k = max(1, int(math.ceil(target(design) * len(needed))))
-        shots = needed[k - 1]
-        if shots == math.inf:  # the bot rarely wins even with a large budget: as many as won
-            finite = [x for x in needed if x != math.inf]
-            shots = finite[-1] if finite else budget
-            print("level %d: only %d of %d won with %d shots" % (n, len(finite), len(needed),
-                                                               budget), file=sys.stderr)
-        values[n] = (int(shots), None)
-        print("level %2d: target %3.0f %%, budget %d (was %d)" % (
-            n, 100 * target(design), shots, design["shots"]))
+        level = build_level(design)
+        measured = scaled(level["BallNumber"], scale)  # what the measuring run had
+        needed = [measured - m["shotsLeft"] for m in matches if m["won"]]
+        bubbles, goal = len(level["bubble"]), level["LevelType"]["Number"]
+
+        def wins(adjust):
+            shots = budgets.budget(dict(design, budget_adjust=adjust), bubbles, goal)
+            return shots, sum(1 for x in needed if x <= shots) / len(matches)
+
+        aim = target(design)
+        adjust = min(range(-budgets.BAND, budgets.BAND + 1),
+                     key=lambda a: (abs(wins(a)[1] - aim), abs(a)))
+        shots, rate = wins(adjust)
+        values[n] = (adjust, None)
+        off = abs(rate - aim) > MISS
+        if off:
+            missed.append(n)
+        print("level %2d: rule %5.1f, adjust %+3d %%, budget %2d (was %2d): wins %3.0f %%, "
+              "target %3.0f %%%s" % (n, budgets.rule(design["goal"][0], bubbles, goal), adjust,
+                                     shots, level["BallNumber"], 100 * rate,
+                                     100 * aim, "  <- change its knobs" if off else ""))
     rewrite(values)
+    if missed:
+        print("no budget inside the band wins near the target: levels %s" %
+              ", ".join(map(str, missed)), file=sys.stderr)
 
 
 def tune_stars(results):
