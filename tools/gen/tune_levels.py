@@ -15,7 +15,7 @@
       RESULTS: bubblejar-sim --per-game on the shipped budgets. Star two at the median score
       of the won matches, star three near the top of them (so the best wins earn it)
 
-The target win rate falls from 95 % on page 1 to 45 % on page 10; a level that introduces an
+The target win rate falls from 97 % on page 1 to 45 % on page 10; a level that introduces an
 idea is a little easier than its neighbours. Both rewrites keep every other byte of
 levels.py."""
 
@@ -44,7 +44,7 @@ def target(design):
     rate = 0.97 - 0.52 * max(0, n - 6) / 54.0
     if design.get("guide"):
         rate += 0.05
-    return min(0.95, rate)
+    return min(0.97, rate)
 
 
 def scaled(shots, scale):
