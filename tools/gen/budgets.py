@@ -1,7 +1,7 @@
 """The shot budget of a level, made from its design: the same rule for every level with the
 same kind of goal, growing with the bubbles on the field and with the size of the goal.
 
-    budget = round((per_goal * goal + bubbles / bubbles_a_shot) * (1 + adjust / 100))
+    budget = round((per_goal * goal + bubbles / bubbles_a_shot) * (100 + adjust) / 100)
 
 goal is the goal's count (bubbles to pop, tiles, gems or cats), bubbles every bubble the field
 starts with (specials and gem rings included). The two rates of each goal type come from the

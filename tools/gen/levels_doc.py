@@ -74,10 +74,11 @@ differently; `scripts/make_proofs.sh N` makes level N's proof again.
 A level's shot budget is not chosen on its own: `tools/gen/budgets.py` makes it from the goal
 and the field, by one rule for every level with the same kind of goal,
 
-    budget = round((shots a goal unit x goal + bubbles / bubbles a shot) x (1 + adjust))
+    budget = round((shots a goal unit x goal + bubbles / bubbles a shot) x (100 + adjust) / 100)
 
-where *goal* counts the bubbles to pop, the tiles, the gems or the cats, and *bubbles* every
-bubble the field starts with (specials and gem rings included):
+where *goal* counts the bubbles to pop, the tiles, the gems or the cats, *bubbles* every bubble
+the field starts with (specials and gem rings included) and *adjust* is the level's own
+percentage:
 
 %(rates)s
 
