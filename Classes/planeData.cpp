@@ -52,6 +52,9 @@ bool cellOnGrid(int row, int col) {
   return row >= 0 && row < kGridRows && col >= 0 && col < kGridCols - (row % 2);
 }
 
+// The place of an entry's members in fault lines (the entry names itself).
+const std::string kTop;
+
 /// Drops entries that would land outside the grid or on a cell already taken in the same list.
 class CellGuard {
  public:
@@ -62,18 +65,20 @@ class CellGuard {
                   file_.c_str(), list_, index, row, col);
       return false;
     }
-    if (!taken_.insert({row, col}).second) {
+    std::vector<bool>::reference taken = taken_[static_cast<std::size_t>(row * kGridCols + col)];
+    if (taken) {
       engine::log("%s: \"%s\"[%d] repeats the cell at row %d column %d, dropped", file_.c_str(),
                   list_, index, row, col);
       return false;
     }
+    taken = true;
     return true;
   }
 
  private:
   const std::string& file_;
   const char* list_;
-  std::set<std::pair<int, int>> taken_;
+  std::vector<bool> taken_ = std::vector<bool>(kGridRows * kGridCols, false);  // by cell
 };
 
 void logMalformed(const std::string& file, const char* list, int index) {
@@ -127,20 +132,20 @@ void readBubbles(engine::JsonFields& fields, const rapidjson::Value& root,
     const rapidjson::Value& e = (*list)[i];
     LEVELDATA b;
     const bool ok = readEntry(entry, e, [&](engine::JsonFields& f) {
-      b.key = f.requireString(e, "key", "");
-      b.x = f.getInt(e, "x", "", 0);
-      b.y = f.getInt(e, "y", "", 0);
-      b.T = f.getInt(e, "T", "", 0);
-      b.I = f.getInt(e, "I", "", 0);
-      b.C = f.getInt(e, "C", "", 0);
+      b.key = f.requireString(e, "key", kTop);
+      b.x = f.getInt(e, "x", kTop, 0);
+      b.y = f.getInt(e, "y", kTop, 0);
+      b.T = f.getInt(e, "T", kTop, 0);
+      b.I = f.getInt(e, "I", kTop, 0);
+      b.C = f.getInt(e, "C", kTop, 0);
       // An entry without "F" keeps the fresh record's "N" (no overlay).
-      b.F = f.getString(e, "F", "", b.F);
+      b.F = f.getString(e, "F", kTop, b.F);
     });
     if (!ok) {
       logMalformed(file, "bubble", static_cast<int>(i));
       continue;
     }
-    if (guard.accept(static_cast<int>(i), b.x, b.y)) out.push_back(b);
+    if (guard.accept(static_cast<int>(i), b.x, b.y)) out.push_back(std::move(b));
   }
 }
 
