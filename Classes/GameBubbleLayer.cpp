@@ -165,6 +165,8 @@ void GameBubbleLayer::initLabels() {
   }
 
   ComboBoneWithLabelreplace();
+  // Drawn off the stage too: the first draw of a text asks the font library for its pixels.
+  engine::prepareTexts(uiRoot);
 }
 
 void GameBubbleLayer::lookUpWidgets(engine::Widget* root) {
