@@ -98,4 +98,38 @@ TEST_F(MatchBuildTest, AMatchBuiltAStepAFramePlaysAsTheMatchBuiltAtOnce) {
   }
 }
 
+// A loading screen that goes before its last tick (the game closing, a test replacing it)
+// drops the match half built: the steps left hold what they would have attached, and the
+// playfield holds the world, so that everything goes with them (the sanitizer build checks
+// that nothing is left or freed twice).
+TEST_F(MatchBuildTest, AMatchDroppedHalfBuiltLeavesNothingBehind) {
+  UserData::sharedUserData()->setCurrentLevel(60);
+  showEmptyScene();
+  std::size_t total = 0;
+  {
+    engine::StepList steps;
+    BubbleGameScene* layer = nullptr;
+    engine::RefPtr<engine::Scene> match(BubbleGameScene::scene(steps, layer));
+    while (steps.runNext()) ++total;
+  }
+  ASSERT_GT(total, 10u);
+  for (std::size_t built : {std::size_t{0}, std::size_t{1}, total / 2, total - 1}) {
+    SCOPED_TRACE("steps run: " + std::to_string(built));
+    engine::StepList steps;
+    BubbleGameScene* layer = nullptr;
+    engine::RefPtr<engine::Scene> match(BubbleGameScene::scene(steps, layer));
+    for (std::size_t i = 0; i < built; ++i) {
+      ASSERT_TRUE(steps.runNext());
+      ticks(1);
+    }
+    match.reset();
+    steps = engine::StepList();
+    ticks(1);
+  }
+  ticks(1);
+  // The next match is built and plays as ever.
+  playBuiltInSteps(1);
+  EXPECT_TRUE(field()->fieldReady);
+}
+
 }  // namespace
