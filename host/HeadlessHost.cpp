@@ -16,6 +16,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/TextureCache.h"
+#include "host/LeftToTheProcess.h"
 #include "session/Session.h"
 
 namespace host {
@@ -31,7 +32,8 @@ struct RunningGame {
   int64_t frames = 0;
 };
 
-std::unique_ptr<RunningGame> game;
+// Left to the process if it ends with the game still up (see LeftToTheProcess.h).
+LeftToTheProcess<RunningGame> game;
 
 bool ownedByCaller() { return game && game->engineThread == std::this_thread::get_id(); }
 
@@ -63,7 +65,7 @@ bool start(const HostOptions& options, std::string& error) {
     return false;
   }
   srand48(options.seed);
-  game = std::make_unique<RunningGame>();
+  game.reset(std::make_unique<RunningGame>());
   game->engineThread = std::this_thread::get_id();
   // The clock follows the frames: what the game paces by it keeps to the game.
   game->startMillis = engine::currentTimeMillis();
@@ -81,7 +83,7 @@ bool start(const HostOptions& options, std::string& error) {
   return true;
 }
 
-bool running() { return game != nullptr; }
+bool running() { return bool(game); }
 
 bool onEngineThread() { return ownedByCaller(); }
 

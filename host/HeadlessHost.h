@@ -43,9 +43,10 @@ void backKey();
 /// The application goes to the background (animation and music stop) and comes back.
 void enterBackground();
 void enterForeground();
-/// Saves the store and brings the game and the engine down; a new start() may follow. A host
-/// must call it before its process exits: the engine's singletons are torn down here in their
-/// order, and left to the process's static destructors they may meet each other half-gone.
+/// Saves the store and brings the game and the engine down, the engine's singletons in their
+/// order; a new start() may follow. A process that ends with the game still up (no stop()) lets
+/// the game go with it: nothing is torn down at exit, and the store has already committed what
+/// the game wrote.
 void stop();
 
 /// Where a finger touching the first visible node tagged `tag` lands (depth first in drawing

@@ -14,10 +14,14 @@
 #include "engine/services/Log.h"
 #include "host/EngineThread.h"
 #include "host/HeadlessHost.h"
+#include "host/LeftToTheProcess.h"
 
 namespace {
 
-std::unique_ptr<host::EngineThread> nativeEngine;
+// The native engine thread while a game runs on it; left to the process if it ends with the
+// game still up: joining the thread from a static destructor would wait for ever, the thread,
+// ending, leaving the VM, which waits for its exit to finish (see LeftToTheProcess.h).
+host::LeftToTheProcess<host::EngineThread> nativeEngine;
 
 // Runs `work` on the engine thread: the native one when there is one, else right here.
 void onEngine(const std::function<void()>& work) {
@@ -88,7 +92,7 @@ JNIEXPORT jboolean JNICALL Java_com_vantrelle_HeadlessHost_startOnNativeThread(
       !readOptions(env, contentDir, writableDir, width, height, seed, options)) {
     return JNI_FALSE;
   }
-  nativeEngine = std::make_unique<host::EngineThread>();
+  nativeEngine.reset(std::make_unique<host::EngineThread>());
   bool started = false;
   nativeEngine->run([&] { started = startHere(options); });
   if (!started) nativeEngine.reset();

@@ -3,7 +3,10 @@
 # - jvm_bridge: a Java program loads the library with System.loadLibrary, drives the game on its
 #   own engine thread and checks every call into the activity, under -Xcheck:jni (any JNI
 #   warning fails it); jvm_bridge_native_thread plays the same with the game on a native thread
-#   of the library's own, as on Android. Skipped, with the reason, when the build found no JDK.
+#   of the library's own, as on Android;
+# - jvm_exit, jvm_exit_native_thread: a VM that exits with the game still up ends by itself and
+#   cleanly, and the reward it stored before is there for the next VM.
+# Skipped, with the reason, when the build found no JDK.
 if(NOT TARGET bubblejar_shared)
   return()
 endif()
@@ -18,7 +21,7 @@ add_test(NAME library_exports
          COMMAND bash ${JVM_DIR}/check_exports.sh $<TARGET_FILE:bubblejar_shared> ${JVM_EXPORTS})
 
 if(NOT BJ_HAVE_JNI OR NOT Java_JAVA_EXECUTABLE)
-  foreach(test jvm_bridge jvm_bridge_native_thread)
+  foreach(test jvm_bridge jvm_bridge_native_thread jvm_exit jvm_exit_native_thread)
     add_test(NAME ${test} COMMAND sh -c
              "echo '${test} skipped: no JDK was found when the build was configured (scripts/deps.sh installs openjdk-17-jdk-headless)'; exit 77")
     set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77)
@@ -55,14 +58,19 @@ if(BJ_SANITIZE)
        "BJ_JVM_ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:abort_on_error=1")
 endif()
 foreach(engine java native)
-  set(test jvm_bridge)
+  set(suffix "")
   if(engine STREQUAL "native")
-    set(test jvm_bridge_native_thread)
+    set(suffix _native_thread)
   endif()
-  add_test(NAME ${test}
+  add_test(NAME jvm_bridge${suffix}
            COMMAND bash ${JVM_DIR}/run_jvm.sh ${Java_JAVA_EXECUTABLE} ${JVM_CLASSES}
                    $<TARGET_FILE:bj_seed_profile>
                    $<TARGET_FILE_DIR:bubblejar_shared> ${BJ_CONTENT_DIR}
-                   ${CMAKE_CURRENT_BINARY_DIR}/jvm/${test} ${engine})
-  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${JVM_ENVIRONMENT}" TIMEOUT 600)
+                   ${CMAKE_CURRENT_BINARY_DIR}/jvm/jvm_bridge${suffix} ${engine})
+  add_test(NAME jvm_exit${suffix}
+           COMMAND bash ${JVM_DIR}/run_exit.sh ${Java_JAVA_EXECUTABLE} ${JVM_CLASSES}
+                   $<TARGET_FILE_DIR:bubblejar_shared> ${BJ_CONTENT_DIR}
+                   ${CMAKE_CURRENT_BINARY_DIR}/jvm/jvm_exit${suffix} ${engine})
+  set_tests_properties(jvm_bridge${suffix} jvm_exit${suffix} PROPERTIES
+                       ENVIRONMENT "${JVM_ENVIRONMENT}" TIMEOUT 600)
 endforeach()
