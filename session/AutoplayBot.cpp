@@ -235,6 +235,8 @@ bool AutoplayBot::armBooster(const ShotPlanner& planner, const PlannedShot& plai
 bool AutoplayBot::actExpert() {
   GameBubbleLayer* hud = runningHud();
   atlasMapLayer* field = runningPlayfield();
+  // The field is final, but what the last shot cut off may still be in the way of the next.
+  if (fallersInTheWay(*field)) return false;
   const GameBubble* shot = field->shotBubble;
   const bool special = shot->getIsZhaDan() || shot->getIsCaiQiu() || shot->getIsHuoQiu();
   if (!special) {
@@ -296,6 +298,7 @@ bool AutoplayBot::probeEach(const std::vector<ExpertMove>& moves, const MatchSta
       probeBefore_ = before;
       probeFrames_ = 0;
       probeDepth_ = depth;
+      if (GameBubbleLayer* hud = runningHud()) probeShotsLeft_ = hud->getLaveBubbleNum();
       startMove(moves[i]);
       return true;
     }
@@ -340,6 +343,9 @@ void AutoplayBot::probeFrame() {
   if (moveStage_ == MoveStage::Fired) {
     if (shotStillWorking(*field)) return;
     moveStage_ = MoveStage::None;
+    // An aim the launcher did not take (its touch fell on a control, say) would leave the
+    // match as it was, and be chosen again and again.
+    if (hud->getLaveBubbleNum() >= probeShotsLeft_) ForkedProbe::report(kLostPosition);
     probeValue_ = positionValue(*field, *hud, probeBefore_, false);
     if (probeDepth_ <= 1 || probeValue_ >= kWonPosition || probeValue_ <= kLostPosition / 2)
       ForkedProbe::report(probeValue_);
@@ -347,7 +353,7 @@ void AutoplayBot::probeFrame() {
   // A probe that looks one move further: the best of the next moves, once the launcher is
   // ready for them.
   const double value = probeValue_;
-  if (!gameIsSettled() || !field->shotBubble) return;
+  if (!gameIsSettled() || !field->shotBubble || fallersInTheWay(*field)) return;
   const GameBubble* shot = field->shotBubble;
   const bool special = shot->getIsZhaDan() || shot->getIsCaiQiu() || shot->getIsHuoQiu();
   const bool canSwap = !special && field->readyBubble[1] && field->launcherSprite;

@@ -109,6 +109,8 @@ class AutoplayBot {
   int probeFrames_ = 0;
   /// Moves the probe looks ahead: 1 reports once its move has settled, 2 also tries the next.
   int probeDepth_ = 1;
+  /// Shots left when the probe's move was started.
+  int probeShotsLeft_ = 0;
   /// The value of the probe's own move once it has settled.
   double probeValue_ = 0.0;
   /// The measures: how the match stood when the shot being measured was fired.

@@ -96,6 +96,23 @@ bool shotStillWorking(const atlasMapLayer& field) {
   return false;
 }
 
+bool fallersInTheWay(const atlasMapLayer& field) {
+  b2World* world = field.getWorld();
+  if (!world) return false;
+  // Bodies live in the playfield's own points, as the launcher's slots do.
+  const float launcherY = field.getReadyPos(1).y;
+  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    engine::Node* node = engine::bodyNode(body);
+    auto* b = node && node->getTag() == kDisplayTag
+                  ? dynamic_cast<GameBubble*>(node->getParent())
+                  : nullptr;
+    if (b && b->getIsfall() &&
+        body->GetPosition().y * atlasMapLayer::kPointsPerMetre > launcherY)
+      return true;
+  }
+  return false;
+}
+
 std::vector<ExpertMove> expertCandidates(const atlasMapLayer& field, const GameBubbleLayer& hud,
                                          bool swapAllowed, const ExpertBreadth& breadth) {
   std::vector<ExpertMove> moves;
@@ -122,6 +139,10 @@ double positionValue(const atlasMapLayer& field, const GameBubbleLayer& hud,
   if (won) return kWonPosition + kShotLeftWorth * hud.getLaveBubbleNum();
   const MatchStanding now = standingOf(field, hud);
   const int progress = now.progress;
+  // A tile goal is met once its tiles are free, though the match says so only when the tiles'
+  // flyers have arrived, long after the shot has come to rest.
+  if (hud.goalType == 0 && now.goal > 0 && progress >= now.goal)
+    return kWonPosition + kShotLeftWorth * hud.getLaveBubbleNum();
   // Among lost matches, the one that got furthest, and that still has the goal's colour: a
   // trapped goal is lost whatever comes.
   if (now.goalColourGone || hud.getLaveBubbleNum() <= 0)

@@ -38,6 +38,10 @@ MatchStanding standingOf(const atlasMapLayer& field, const GameBubbleLayer& hud)
 /// count; the grid is final without them.
 bool shotStillWorking(const atlasMapLayer& field);
 
+/// True while bubbles cut off by the last shot are still falling above the launcher: a shot
+/// fired now may meet one of them and settle where it met it.
+bool fallersInTheWay(const atlasMapLayer& field);
+
 /// How many aims a search tries: for the bubble in hand, and for the next one behind a swap.
 struct ExpertBreadth {
   size_t shotAims = 16;
