@@ -8,33 +8,44 @@
 #include "SoundControl.h"
 #include "UserData.h"
 #include "engine/core/Director.h"
+#include "engine/base/StepList.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/input/TouchDispatcher.h"
 
-BubbleGameScene::BubbleGameScene() {
-  UserData::sharedUserData()->setIsYingdaoEnd(false);
-}
+BubbleGameScene::BubbleGameScene() = default;
 
 // The world itself belongs to the playfield, which destroys it with itself.
 BubbleGameScene::~BubbleGameScene() = default;
 
 engine::Scene* BubbleGameScene::scene() {
-  engine::Scene* s = engine::Scene::create();
-  if (BubbleGameScene* layer = BubbleGameScene::create()) s->addChild(layer);
+  engine::StepList steps;
+  BubbleGameScene* layer = nullptr;
+  engine::Scene* s = scene(steps, layer);
+  steps.runAll();
+  if (layer) layer->start();
   return s;
 }
 
-BubbleGameScene* BubbleGameScene::create() {
+engine::Scene* BubbleGameScene::scene(engine::StepList& steps, BubbleGameScene*& layer) {
+  engine::Scene* s = engine::Scene::create();
+  layer = BubbleGameScene::create(steps);
+  // Added once built, as the last of its construction; kept alive until then by the step.
+  engine::RefPtr<BubbleGameScene> built(layer);
+  engine::RefPtr<engine::Scene> into(s);
+  if (built) steps.add([into, built] { into->addChild(built.get()); });
+  return s;
+}
+
+BubbleGameScene* BubbleGameScene::create(engine::StepList& steps) {
   BubbleGameScene* layer = new BubbleGameScene();
   layer->autorelease();
-  if (!layer->init()) return nullptr;
+  if (!layer->init(steps)) return nullptr;
   return layer;
 }
 
-bool BubbleGameScene::init() {
+bool BubbleGameScene::init(engine::StepList& steps) {
   int level = UserData::sharedUserData()->getCurrentLevel();
-  OpJni::onEvent("into_level", "level_id", level);
   showAds = !UserData::sharedUserData()->getIsAdFree();
 
   world = new b2World(b2Vec2(0.f, kGravityY));
@@ -49,16 +60,25 @@ bool BubbleGameScene::init() {
   effectNode->setPosition(0.f, 0.f);
   addChild(effectNode, 0);
 
+  // The HUD builds the playfield, whose field takes many steps; it is this layer's once built.
+  engine::RefPtr<GameBubbleLayer> hud(GameBubbleLayer::create(level, this, world, steps));
+  steps.add([this, hud] {
+    hudLayer = hud.get();
+    if (hudLayer) addChild(hudLayer, 0);
+    setTag(kTag);
+  });
+  return true;
+}
+
+void BubbleGameScene::start() {
+  const int level = UserData::sharedUserData()->getCurrentLevel();
+  UserData::sharedUserData()->setIsYingdaoEnd(false);
+  OpJni::onEvent("into_level", "level_id", level);
   OpJni::umengStartLevel(level);
-
-  hudLayer = GameBubbleLayer::create(level, this, world);
-  if (hudLayer) addChild(hudLayer, 0);
-
+  if (hudLayer) hudLayer->start();
   scheduleUpdate();
   setKeypadEnabled(true);
   registerTargetedTouches(0, true);
-  setTag(kTag);
-  return true;
 }
 
 void BubbleGameScene::addBackground() {

@@ -36,6 +36,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/anim/Bone.h"
+#include "engine/base/StepList.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
@@ -80,52 +81,69 @@ engine::Vec2 centred(engine::Node* node) {
 
 }  // namespace
 
-GameBubbleLayer::GameBubbleLayer() {
-  // A new match starts without the free continuation of the last one.
-  GlobalData::sharedGlobalData()->setfreeFuhuo(false);
-}
+GameBubbleLayer::GameBubbleLayer() = default;
 
 GameBubbleLayer::~GameBubbleLayer() {
   engine::NotificationCenter::instance().removeAllObservers(this);
 }
 
-GameBubbleLayer* GameBubbleLayer::create(int level, BubbleGameScene* scene, b2World* world) {
+GameBubbleLayer* GameBubbleLayer::create(int level, BubbleGameScene* scene, b2World* world,
+                                         engine::StepList& steps) {
   GameBubbleLayer* layer = new GameBubbleLayer();
   layer->autorelease();
-  if (!layer->init(level, scene, world)) return nullptr;
+  if (!layer->init(level, scene, world, steps)) return nullptr;
   return layer;
 }
 
-bool GameBubbleLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World* physics) {
+bool GameBubbleLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World* physics,
+                           engine::StepList& steps) {
   scene = gameScene;
   world = physics;
   level = levelNumber;
-  playfield = atlasMapLayer::create(level, scene, world);
-  if (playfield) addChild(playfield, 0);
-  setTag(kTag);
+  // The playfield is this layer's child once its field is built; kept alive until then here.
+  engine::RefPtr<atlasMapLayer> field(atlasMapLayer::create(level, scene, world, steps));
+  steps.add([this, field] {
+    playfield = field.get();
+    if (playfield) addChild(playfield, 0);
+    setTag(kTag);
+  });
+  // The layout and the labels: a first text in a font takes the font library a while.
+  steps.add([this] { initUi(); });
+  steps.add([this] { initLabels(); });
+  return true;
+}
+
+void GameBubbleLayer::start() {
+  // A new match starts without the free continuation of the last one.
+  GlobalData::sharedGlobalData()->setfreeFuhuo(false);
   setSettingsInt(UserData::kGameResurrection, 0);
-  initUi();
+  if (scene && !scene->showAds) OpJni::hiddenBanner();
+  getUiParam();
+  registerNotifications();
+  refreshShow();
   refreshShow();
   matchpreload::preloadPlayPictures();
   // Every way out of a match goes through the loading screen.
   LoadingBackdrop::prepare();
-  return true;
 }
 
 // ---- building the interface -------------------------------------------------------------------
 
 void GameBubbleLayer::initUi() {
   uiLayer = engine::WidgetLayer::create();
-  if (scene && !scene->showAds) OpJni::hiddenBanner();
   engine::Widget* root = engine::LayoutReader::instance().widgetFromFile(kLayoutFile);
   if (root) uiLayer->addWidget(root);
+  uiRoot = root;
   addChild(uiLayer, kUiLayerZ);
 
   setAddBubblePannelVisible(false);
   lookUpWidgets(root);
   initStars();
   initShotsLabel();
+}
 
+void GameBubbleLayer::initLabels() {
+  engine::Widget* root = uiRoot;
   const UiConfig* cfg = UiConfig::getInstance();
   char text[20];
   levelLabel = root ? dynamic_cast<engine::Text*>(root->findOptionalWidget("main_level_l")) : nullptr;
@@ -147,9 +165,8 @@ void GameBubbleLayer::initUi() {
   }
 
   ComboBoneWithLabelreplace();
-  getUiParam();
-  registerNotifications();
-  refreshShow();
+  // Drawn off the stage too: the first draw of a text asks the font library for its pixels.
+  engine::prepareTexts(uiRoot);
 }
 
 void GameBubbleLayer::lookUpWidgets(engine::Widget* root) {

@@ -26,6 +26,7 @@ class LabelAtlas;
 class LoadingBar;
 class Node;
 class Scene;
+class StepList;
 class Text;
 class Touch;
 class WidgetLayer;
@@ -76,9 +77,15 @@ class GameBubbleLayer : public engine::Layer {
   /// Shots a continuation adds.
   static constexpr int kContinueShots = 5;
 
-  /// The HUD of a match of `level`; creates the playfield in `world`. Autoreleased.
-  static GameBubbleLayer* create(int level, BubbleGameScene* scene, b2World* world);
-  bool init(int level, BubbleGameScene* scene, b2World* world);
+  /// The HUD of a match of `level`; creates the playfield in `world`. Autoreleased; its
+  /// construction and the playfield's are queued on `steps`.
+  static GameBubbleLayer* create(int level, BubbleGameScene* scene, b2World* world,
+                                 engine::StepList& steps);
+  bool init(int level, BubbleGameScene* scene, b2World* world, engine::StepList& steps);
+  /// Once built, as the match starts: no free continuation and no continue offer made yet,
+  /// the ad banner, the boosters, goal and shots of the level (the gift shots taken), the
+  /// notifications heard, the values shown, and the pictures of play and of the way out.
+  void start();
 
   // ---- frame, touches, back key ---------------------------------------------------------------
   /// The playfield's frame, the one-time start step once the field is ready, then the refresh.
@@ -260,6 +267,7 @@ class GameBubbleLayer : public engine::Layer {
 
  private:
   void initUi();
+  void initLabels();
   void getUiParam();
   void lookUpWidgets(engine::Widget* root);
   void initStars();
@@ -305,6 +313,7 @@ class GameBubbleLayer : public engine::Layer {
   BubbleGameScene* scene = nullptr;
   b2World* world = nullptr;
   int level = 0;
+  engine::Widget* uiRoot = nullptr;  // the layout's root, in uiLayer
   engine::Widget* topPanel = nullptr;
   engine::ImageView* goalPic = nullptr;
   engine::DigitLabel* goalLabel = nullptr;

@@ -80,10 +80,16 @@ engine::JsonFields entryFields(const std::string& file) {
 
 bool loadObject(const std::string& path, rapidjson::Document& doc) {
   std::string text;
-  if (!engine::FileUtils::instance().getData(path, text)) {
-    engine::log("%s: cannot be read, keeping the previous data", path.c_str());
-    return false;
-  }
+  return readText(path, text) && parseObject(path, text, doc);
+}
+
+bool readText(const std::string& path, std::string& text) {
+  if (engine::FileUtils::instance().getData(path, text)) return true;
+  engine::log("%s: cannot be read, keeping the previous data", path.c_str());
+  return false;
+}
+
+bool parseObject(const std::string& path, const std::string& text, rapidjson::Document& doc) {
   return fields(path).parse(text, doc);
 }
 

@@ -16,6 +16,10 @@ namespace jsondata {
 /// Reads `path` through the file search paths and parses it. False (with one log line naming
 /// the file) when the file cannot be read, is not JSON, or its root is not an object.
 bool loadObject(const std::string& path, rapidjson::Document& doc);
+/// loadObject in two halves: the file's text (false and the line when it cannot be read), and
+/// that text parsed (false and the line when it is not JSON or its root is not an object).
+bool readText(const std::string& path, std::string& text);
+bool parseObject(const std::string& path, const std::string& text, rapidjson::Document& doc);
 
 /// The reader of `file`'s members under the game's policy. Places are written as the game
 /// names them: "" for the top, "\"Star\"", "\"scrollviewbg\"[0]".

@@ -18,6 +18,9 @@
 namespace {
 const char* const kTickKey = "LoadLevelLayer.callVideo";
 const char* const kReadKey = "LoadLevelLayer.readPictures";
+// The lists of pictures the match shows when it is built and in play (the field's bubbles):
+// its steps wait for them.
+constexpr std::size_t kListsOfMatch = 2;
 }
 
 LoadLevelLayer* LoadLevelLayer::create() {
@@ -65,9 +68,13 @@ void LoadLevelLayer::onEnter() {
   loadNum = 0;
   pictures = std::make_unique<matchpreload::PictureReader>();
   nextList = 0;
-  if (!GlobalData::sharedGlobalData()->getGiftOrGame()) {
-    // The match's own first frame first, then play, then the dialogs.
+  toMatch = !GlobalData::sharedGlobalData()->getGiftOrGame();
+  matchPictures = 0;
+  playable = -1;
+  if (toMatch) {
+    // The match's own first frame first, then play (the field's bubbles), then the dialogs.
     const int level = UserData::sharedUserData()->getCurrentLevel();
+    matchLevel = level;
     lists = {matchpreload::picturesOfMatchBuild, matchpreload::picturesOfPlay,
              [level] { return matchpreload::picturesOfDialogs(level); }};
     texts = std::make_unique<matchpreload::DialogTextPreparer>(level);
@@ -89,17 +96,55 @@ void LoadLevelLayer::gatherLists() {
 }
 
 void LoadLevelLayer::readPictures() {
-  // The dialogs' texts come after the pictures: building a layout reads its pictures.
+  // One piece of work a frame besides taking what the decoder has finished: a list gathered,
+  // a step of the match once its pictures are in, or (after every picture, since building a
+  // layout reads its pictures) a dialog's texts.
   if (nextList < lists.size()) {
     pictures->add(lists[nextList++]());
+    if (toMatch && nextList == kListsOfMatch) matchPictures = pictures->size();
     pictures->readAhead();
-  } else if (!pictures->done()) {
-    pictures->readAhead();
-  } else if (texts && !texts->done()) {
-    texts->prepareNext();
-  } else {
-    unschedule(kReadKey);
+    return;
   }
+  if (!pictures->done()) pictures->readAhead();
+  if (toMatch && pictures->taken() >= matchPictures && buildMatchStep()) return;
+  if (!pictures->done()) return;
+  if (texts && !texts->done()) {
+    texts->prepareNext();
+    return;
+  }
+  unschedule(kReadKey);
+}
+
+bool LoadLevelLayer::buildMatchStep() {
+  if (playable < 0) {
+    playable = planeData::getInstance()->checkPlayable(matchLevel) ? 1 : 0;
+    return true;
+  }
+  if (playable == 0) return false;
+  if (!matchQueued) {
+    matchQueued = true;
+    match = BubbleGameScene::scene(matchSteps, matchLayer);
+    return true;
+  }
+  return matchSteps.runNext();
+}
+
+engine::Scene* LoadLevelLayer::startMatch() {
+  const int level = UserData::sharedUserData()->getCurrentLevel();
+  if (level != matchLevel || playable < 0) {
+    // Nothing asked ahead (or for another level): as if nothing was built.
+    playable = -1;
+    matchQueued = false;
+    match.reset();
+    matchSteps = engine::StepList();
+    matchLevel = level;
+    playable = planeData::getInstance()->checkPlayable(level) ? 1 : 0;
+  }
+  if (playable == 0) return nullptr;
+  if (!matchQueued) return BubbleGameScene::scene();
+  matchSteps.runAll();
+  if (matchLayer) matchLayer->start();
+  return match.get();
 }
 
 void LoadLevelLayer::leave() {
@@ -116,11 +161,10 @@ void LoadLevelLayer::leave() {
   GlobalData* g = GlobalData::sharedGlobalData();
   // Replay and next level come here without the map's check: a level that cannot be played
   // leads back to the map instead of into a match that never ends.
-  const bool toMap = g->getGiftOrGame() ||
-                     !planeData::getInstance()->checkPlayable(UserData::sharedUserData()->getCurrentLevel());
-  engine::Scene* next = toMap ? majorScene::scene(majorScene::kModeLevelMap)
-                              : BubbleGameScene::scene();
+  engine::Scene* next = g->getGiftOrGame() ? nullptr : startMatch();
+  if (!next) next = majorScene::scene(majorScene::kModeLevelMap);
   engine::Director::instance().replaceScene(next);
+  match.reset();
   g->setGiftOrGame(false);
   OpJni::hiddenNativeAd();
 }

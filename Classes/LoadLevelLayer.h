@@ -4,9 +4,11 @@
 // the gift-or-game flag is set, the menu scene on the level map. It takes every touch and
 // ignores the back key meanwhile. It has the pictures of what comes next decoded on the
 // picture decoder's worker, a few at a time, and takes them into the texture cache as they
-// come: the map's on the way to the map; on the way to a match the match's, and then it lays
-// out and draws the texts of its dialogs, so that neither the frame that builds the match, nor
-// play, nor the frame that opens a dialog does that work.
+// come: the map's on the way to the map; on the way to a match the match's. Once the pictures
+// the match shows are in, it builds the match a step a frame (the field a few dozen bubbles at
+// a time, see BubbleGameScene.h) off the stage, and then lays out and draws the texts of its
+// dialogs, so that neither the frame that shows the match, nor play, nor the frame that opens
+// a dialog does that work. The frame that leaves builds whatever is left and starts the match.
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +17,11 @@
 #include <vector>
 
 #include "MatchPreload.h"
+#include "engine/base/Ref.h"
+#include "engine/base/StepList.h"
 #include "engine/core/Layer.h"
+
+class BubbleGameScene;
 
 namespace engine {
 class Menu;
@@ -61,4 +67,20 @@ class LoadLevelLayer : public engine::Layer {
   std::vector<std::function<std::vector<std::string>()>> lists;
   std::size_t nextList = 0;
   std::unique_ptr<matchpreload::DialogTextPreparer> texts;
+
+  /// One step of the match's construction; false when there was none to take.
+  bool buildMatchStep();
+  /// The match for the current level, built and started (what was built ahead, if it is this
+  /// level's), or nullptr when the level cannot be played.
+  engine::Scene* startMatch();
+  // On the way to a match: its level, whether it can be played (-1: not asked yet), how many
+  // pictures must be in before its steps run, the steps left, and what they build.
+  bool toMatch = false;
+  int matchLevel = 0;
+  int playable = -1;
+  std::size_t matchPictures = 0;
+  bool matchQueued = false;
+  engine::StepList matchSteps;
+  engine::RefPtr<engine::Scene> match;
+  BubbleGameScene* matchLayer = nullptr;
 };

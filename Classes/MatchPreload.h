@@ -49,6 +49,9 @@ class PictureReader {
   /// Reads whatever is left now.
   void finish() { readNext(static_cast<int>(pictures_.size() - next_)); }
   bool done() const { return next_ >= pictures_.size(); }
+  /// Pictures in the list, and how many of them (from the first) are in the cache now.
+  std::size_t size() const { return pictures_.size(); }
+  std::size_t taken() const { return next_; }
 
   /// Pictures readAhead keeps started but not yet taken: fewer than the decoder keeps waiting.
   static constexpr std::size_t kAhead = 4;

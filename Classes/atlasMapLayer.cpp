@@ -2,8 +2,10 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "BubbleGameScene.h"
 #include "ContactListener.h"
@@ -19,6 +21,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/StepList.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/input/Touch.h"
@@ -76,14 +79,16 @@ engine::Size visibleSize() { return engine::Director::instance().getVisibleSize(
 // ================================================================================================
 // creation and destruction
 
-atlasMapLayer* atlasMapLayer::create(int level, BubbleGameScene* scene, b2World* world) {
+atlasMapLayer* atlasMapLayer::create(int level, BubbleGameScene* scene, b2World* world,
+                                     engine::StepList& steps) {
   atlasMapLayer* layer = new atlasMapLayer();
   layer->autorelease();
-  if (!layer->init(level, scene, world)) return nullptr;
+  if (!layer->init(level, scene, world, steps)) return nullptr;
   return layer;
 }
 
-bool atlasMapLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World* physics) {
+bool atlasMapLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World* physics,
+                         engine::StepList& steps) {
   world = physics;
   scene = gameScene;
   level = levelNumber;
@@ -104,11 +109,12 @@ bool atlasMapLayer::init(int levelNumber, BubbleGameScene* gameScene, b2World* p
   for (auto& row : tileGrid)
     for (auto& cell : row) cell = nullptr;
 
-  createScrollLayer();
-  createRules();
-  createAimLine();
-
-  if (GlobalData::sharedGlobalData()->centerContent) setPosition(sideBarOffset(), 0.f);
+  createScrollLayer(steps);
+  steps.add([this] {
+    createRules();
+    createAimLine();
+    if (GlobalData::sharedGlobalData()->centerContent) setPosition(sideBarOffset(), 0.f);
+  });
   return true;
 }
 
@@ -188,34 +194,48 @@ void atlasMapLayer::createLauncherSprite() {
   addChild(launcherSprite, 0);
 }
 
-void atlasMapLayer::initField() {
-  planeData* data = planeData::getInstance();
-  for (const LEVELDATA& entry : data->bubble) {
-    if (!IsValidPos(entry.x, entry.y) || bubbleGrid[entry.x][entry.y]) {
-      // The level loader drops such entries; a cell outside the table would corrupt memory.
-      engine::log("atlasMapLayer: level %d bubble cell (%d, %d) skipped", level, entry.x, entry.y);
-      continue;
-    }
-    GameBubble* bubble = GameBubble::create(entry, this);
-    if (!bubble) continue;
-    bubble->initBody(world, groundBody, RowCol{entry.x, entry.y}, true, 2);
-    fieldLayer->addChild(bubble, kFieldBubbleZ);
-    bubbleGrid[entry.x][entry.y] = bubble;
-    bubble->setRowColIndex(entry.x, entry.y);
-    fieldBubbles.push_back(bubble);
+void atlasMapLayer::initField(engine::StepList& steps) {
+  // The level as read now: the steps build it even if the level file is read again meanwhile.
+  const planeData* data = planeData::getInstance();
+  auto bubbles = std::make_shared<const std::vector<LEVELDATA>>(data->bubble);
+  auto tiles = std::make_shared<const std::vector<DOWNDATA>>(data->tile);
+  for (std::size_t first = 0; first < bubbles->size(); first += kBubblesPerStep) {
+    steps.add([this, bubbles, first] {
+      const std::size_t end = std::min(bubbles->size(), first + kBubblesPerStep);
+      for (std::size_t i = first; i < end; ++i) placeBubble((*bubbles)[i]);
+    });
   }
-  for (const DOWNDATA& entry : data->tile) {
-    if (!IsValidPos(entry.x, entry.y) || tileGrid[entry.x][entry.y]) {
-      engine::log("atlasMapLayer: level %d tile cell (%d, %d) skipped", level, entry.x, entry.y);
-      continue;
-    }
-    GameBubbleDown* tile = GameBubbleDown::create(entry, this);
-    if (!tile) continue;
-    tile->setPosition(getPosByRowAndCol(entry.x, entry.y));
-    addChild(tile, kTileZ);
-    tileGrid[entry.x][entry.y] = tile;
-    tile->setRowColIndex(entry.x, entry.y);
+  steps.add([this, tiles] {
+    for (const DOWNDATA& entry : *tiles) placeTile(entry);
+  });
+}
+
+void atlasMapLayer::placeBubble(const LEVELDATA& entry) {
+  if (!IsValidPos(entry.x, entry.y) || bubbleGrid[entry.x][entry.y]) {
+    // The level loader drops such entries; a cell outside the table would corrupt memory.
+    engine::log("atlasMapLayer: level %d bubble cell (%d, %d) skipped", level, entry.x, entry.y);
+    return;
   }
+  GameBubble* bubble = GameBubble::create(entry, this);
+  if (!bubble) return;
+  bubble->initBody(world, groundBody, RowCol{entry.x, entry.y}, true, 2);
+  fieldLayer->addChild(bubble, kFieldBubbleZ);
+  bubbleGrid[entry.x][entry.y] = bubble;
+  bubble->setRowColIndex(entry.x, entry.y);
+  fieldBubbles.push_back(bubble);
+}
+
+void atlasMapLayer::placeTile(const DOWNDATA& entry) {
+  if (!IsValidPos(entry.x, entry.y) || tileGrid[entry.x][entry.y]) {
+    engine::log("atlasMapLayer: level %d tile cell (%d, %d) skipped", level, entry.x, entry.y);
+    return;
+  }
+  GameBubbleDown* tile = GameBubbleDown::create(entry, this);
+  if (!tile) return;
+  tile->setPosition(getPosByRowAndCol(entry.x, entry.y));
+  addChild(tile, kTileZ);
+  tileGrid[entry.x][entry.y] = tile;
+  tile->setRowColIndex(entry.x, entry.y);
 }
 
 void atlasMapLayer::setBroundBox() {
@@ -829,9 +849,13 @@ GameBubbleLayer* atlasMapLayer::getGameBubbleLayer() const {
   return scene ? scene->hudLayer : nullptr;
 }
 
-void atlasMapLayer::createScrollLayer() {
-  scroll = shiftLayer::create(this);
-  if (scroll) addChild(scroll, kScrollLayerZ);
+void atlasMapLayer::createScrollLayer(engine::StepList& steps) {
+  // The scroll layer builds the field; it is this layer's child once the field is built.
+  engine::RefPtr<shiftLayer> built(shiftLayer::create(this, steps));
+  steps.add([this, built] {
+    scroll = built.get();
+    if (scroll) addChild(scroll, kScrollLayerZ);
+  });
 }
 
 bool atlasMapLayer::scrollRunning() const { return scroll && scroll->scrolling; }

@@ -29,6 +29,7 @@ class shootLineContainer;
 
 namespace engine {
 class Sprite;
+class StepList;
 class Touch;
 }  // namespace engine
 
@@ -67,9 +68,12 @@ class atlasMapLayer : public engine::Layer {
   static constexpr int kScrollLayerZ = 2;
 
   /// Builds the playfield of `level` (reads its level file) in `world`; autoreleased. The
-  /// world is destroyed with the playfield.
-  static atlasMapLayer* create(int level, BubbleGameScene* scene, b2World* world);
-  bool init(int level, BubbleGameScene* scene, b2World* world);
+  /// world is destroyed with the playfield. What follows the frame, the ceiling and the
+  /// launcher (the field a few dozen bubbles a step, the rules, the aim line) is queued on
+  /// `steps`.
+  static atlasMapLayer* create(int level, BubbleGameScene* scene, b2World* world,
+                               engine::StepList& steps);
+  bool init(int level, BubbleGameScene* scene, b2World* world, engine::StepList& steps);
 
   // ---- grid queries -------------------------------------------------------------------------
   /// 0 <= row <= 199 and 0 <= col < 11 - row % 2.
@@ -102,8 +106,11 @@ class atlasMapLayer : public engine::Layer {
   bool IsMoving() const;
 
   // ---- construction steps (also run by the scroll layer when the opening ends) --------------
-  /// Bubbles and tiles of the loaded level into the grid; run by the scroll layer's creation.
-  void initField();
+  /// Bubbles and tiles of the loaded level into the grid, queued on `steps` a few bubbles a
+  /// step; queued by the scroll layer's creation.
+  void initField(engine::StepList& steps);
+  /// Field bubbles made in one step of initField.
+  static constexpr int kBubblesPerStep = 48;
   /// The floor and the two side walls.
   void setBroundBox();
   /// The bottom catchers.
@@ -204,7 +211,9 @@ class atlasMapLayer : public engine::Layer {
 
   // Calls into the scroll logic, the rules engine, the contact listener, the aim line and the
   // HUD: one place each, at the end of atlasMapLayer.cpp.
-  void createScrollLayer();
+  void createScrollLayer(engine::StepList& steps);
+  void placeBubble(const LEVELDATA& entry);
+  void placeTile(const DOWNDATA& entry);
   void createRules();
   void createAimLine();
   void createContactListener();

@@ -12,12 +12,48 @@
 #include "underDataLayer.h"
 #include "engine/services/Log.h"
 
+// The last read of a level file that had nothing to log: its text and what it gave.
+struct LevelRead {
+  std::string file;
+  std::string text;
+  std::vector<UPATA> sub;
+  std::vector<::ObjChance> ObjChance;
+  int Type = 0;
+  int Number = 0;
+  std::string Key;
+  int BallNumber = 0;
+  std::vector<LEVELDATA> bubble;
+  std::vector<DOWNDATA> tile;
+  int star1 = 0;
+  int star2 = 0;
+  int star3 = 0;
+};
+
 namespace {
 planeData* g_instance = nullptr;
+
+/// The description of a level, from the holder into a kept read or back.
+template <class From, class To>
+void copyDescription(const From& from, To& to) {
+  to.sub = from.sub;
+  to.ObjChance = from.ObjChance;
+  to.Type = from.Type;
+  to.Number = from.Number;
+  to.Key = from.Key;
+  to.BallNumber = from.BallNumber;
+  to.bubble = from.bubble;
+  to.tile = from.tile;
+  to.star1 = from.star1;
+  to.star2 = from.star2;
+  to.star3 = from.star3;
+}
 
 bool cellOnGrid(int row, int col) {
   return row >= 0 && row < kGridRows && col >= 0 && col < kGridCols - (row % 2);
 }
+
+// The place of an entry's members in fault lines (the entry names itself).
+const std::string kTop;
 
 /// Drops entries that would land outside the grid or on a cell already taken in the same list.
 class CellGuard {
@@ -29,18 +65,20 @@ class CellGuard {
                   file_.c_str(), list_, index, row, col);
       return false;
     }
-    if (!taken_.insert({row, col}).second) {
+    std::vector<bool>::reference taken = taken_[static_cast<std::size_t>(row * kGridCols + col)];
+    if (taken) {
       engine::log("%s: \"%s\"[%d] repeats the cell at row %d column %d, dropped", file_.c_str(),
                   list_, index, row, col);
       return false;
     }
+    taken = true;
     return true;
   }
 
  private:
   const std::string& file_;
   const char* list_;
-  std::set<std::pair<int, int>> taken_;
+  std::vector<bool> taken_ = std::vector<bool>(kGridRows * kGridCols, false);  // by cell
 };
 
 void logMalformed(const std::string& file, const char* list, int index) {
@@ -94,20 +132,20 @@ void readBubbles(engine::JsonFields& fields, const rapidjson::Value& root,
     const rapidjson::Value& e = (*list)[i];
     LEVELDATA b;
     const bool ok = readEntry(entry, e, [&](engine::JsonFields& f) {
-      b.key = f.requireString(e, "key", "");
-      b.x = f.getInt(e, "x", "", 0);
-      b.y = f.getInt(e, "y", "", 0);
-      b.T = f.getInt(e, "T", "", 0);
-      b.I = f.getInt(e, "I", "", 0);
-      b.C = f.getInt(e, "C", "", 0);
+      b.key = f.requireString(e, "key", kTop);
+      b.x = f.getInt(e, "x", kTop, 0);
+      b.y = f.getInt(e, "y", kTop, 0);
+      b.T = f.getInt(e, "T", kTop, 0);
+      b.I = f.getInt(e, "I", kTop, 0);
+      b.C = f.getInt(e, "C", kTop, 0);
       // An entry without "F" keeps the fresh record's "N" (no overlay).
-      b.F = f.getString(e, "F", "", b.F);
+      b.F = f.getString(e, "F", kTop, b.F);
     });
     if (!ok) {
       logMalformed(file, "bubble", static_cast<int>(i));
       continue;
     }
-    if (guard.accept(static_cast<int>(i), b.x, b.y)) out.push_back(b);
+    if (guard.accept(static_cast<int>(i), b.x, b.y)) out.push_back(std::move(b));
   }
 }
 
@@ -163,6 +201,34 @@ void logUnknownKeys(const std::string& file, const char* list, const std::vector
   for (const std::string& k : unknown) names += (names.empty() ? "\"" : ", \"") + k + "\"";
   engine::log("%s: %d \"%s\" entries name keys %s lacks (%s); its last row stands in",
               file.c_str(), entriesHit, list, catalogue, names.c_str());
+}
+
+/// The description from a parsed level file; each fault logged.
+void readFields(planeData& d, const std::string& file, const rapidjson::Document& doc) {
+  engine::JsonFields fields = jsondata::fields(file);
+  readObjChance(fields, doc, file, d.ObjChance);
+  readBubbles(fields, doc, file, d.bubble);
+  // Overlay placements build nothing, so only tiles, which fill a cell table, must be on grid.
+  readPlacements(fields, doc, file, "sub", false, d.sub);
+  readPlacements(fields, doc, file, "tile", true, d.tile);
+
+  static const rapidjson::Value kEmpty(rapidjson::kObjectType);
+  const rapidjson::Value* star = fields.getObject(doc, "Star", "", false);
+  const rapidjson::Value& s = star ? *star : kEmpty;
+  d.star1 = fields.getInt(s, "star1", "\"Star\"", 0, 0, planeData::kMaxStarScore);
+  d.star2 = fields.getInt(s, "star2", "\"Star\"", 0, 0, planeData::kMaxStarScore);
+  d.star3 = fields.getInt(s, "star3", "\"Star\"", 0, 0, planeData::kMaxStarScore);
+
+  const rapidjson::Value* type = fields.getObject(doc, "LevelType", "", false);
+  const rapidjson::Value& t = type ? *type : kEmpty;
+  d.Type = fields.getInt(t, "Type", "\"LevelType\"", 0);
+  if (type && (d.Type < 0 || d.Type > 2))
+    engine::log("%s: \"LevelType\" \"Type\" is %d, which is no goal (0 tiles, 1 bubbles, 2 gems)",
+                file.c_str(), d.Type);
+  d.Number = fields.getInt(t, "Number", "\"LevelType\"", 0, 0, planeData::kMaxGoalNumber);
+  // A level without a goal item may leave "Key" out; one of another type is a content fault.
+  d.Key = fields.getString(t, "Key", "\"LevelType\"", "");
+  d.BallNumber = fields.getInt(doc, "BallNumber", "", 0, 0, planeData::kMaxShots);
 }
 
 }  // namespace
@@ -229,32 +295,26 @@ std::string planeData::levelFilePath(int level) {
 
 bool planeData::InitLveleData(int level) {
   const std::string file = levelFilePath(level);
+  std::string text;
+  if (!jsondata::readText(file, text)) return false;
+  if (lastRead_ && lastRead_->file == file && lastRead_->text == text) {
+    copyDescription(*lastRead_, *this);
+    return true;
+  }
   rapidjson::Document doc;
-  if (!jsondata::loadObject(file, doc)) return false;
-
-  engine::JsonFields fields = jsondata::fields(file);
-  readObjChance(fields, doc, file, ObjChance);
-  readBubbles(fields, doc, file, bubble);
-  // Overlay placements build nothing, so only tiles, which fill a cell table, must be on grid.
-  readPlacements(fields, doc, file, "sub", false, sub);
-  readPlacements(fields, doc, file, "tile", true, tile);
-
-  static const rapidjson::Value kEmpty(rapidjson::kObjectType);
-  const rapidjson::Value* star = fields.getObject(doc, "Star", "", false);
-  const rapidjson::Value& s = star ? *star : kEmpty;
-  star1 = fields.getInt(s, "star1", "\"Star\"", 0, 0, kMaxStarScore);
-  star2 = fields.getInt(s, "star2", "\"Star\"", 0, 0, kMaxStarScore);
-  star3 = fields.getInt(s, "star3", "\"Star\"", 0, 0, kMaxStarScore);
-
-  const rapidjson::Value* type = fields.getObject(doc, "LevelType", "", false);
-  const rapidjson::Value& t = type ? *type : kEmpty;
-  Type = fields.getInt(t, "Type", "\"LevelType\"", 0);
-  if (type && (Type < 0 || Type > 2))
-    engine::log("%s: \"LevelType\" \"Type\" is %d, which is no goal (0 tiles, 1 bubbles, 2 gems)",
-                file.c_str(), Type);
-  Number = fields.getInt(t, "Number", "\"LevelType\"", 0, 0, kMaxGoalNumber);
-  // A level without a goal item may leave "Key" out; one of another type is a content fault.
-  Key = fields.getString(t, "Key", "\"LevelType\"", "");
-  BallNumber = fields.getInt(doc, "BallNumber", "", 0, 0, kMaxShots);
+  if (!jsondata::parseObject(file, text, doc)) return false;
+  const std::size_t linesBefore = engine::logLineCount();
+  readFields(*this, file, doc);
+  if (engine::logLineCount() != linesBefore) {
+    // Its lines are said again by the next read, as they would be without the kept read.
+    lastRead_.reset();
+    return true;
+  }
+  auto read = std::make_shared<LevelRead>();
+  read->file = file;
+  read->text = std::move(text);
+  copyDescription(*this, *read);
+  lastRead_ = std::move(read);
   return true;
 }
+

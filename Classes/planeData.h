@@ -2,11 +2,14 @@
 // The level being played, read from its level file (Level/Level_<n>.json). Readers use the
 // fields directly; only InitLveleData changes them.
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GameTypes.h"
+
+struct LevelRead;
 
 class planeData {
  public:
@@ -17,7 +20,10 @@ class planeData {
 
   /// Replaces the held description by the file of `level`. A missing, unreadable or malformed
   /// file changes nothing (one log line) and returns false. Entries that are malformed, outside
-  /// the grid, or that repeat a cell of their list are dropped with a log line each.
+  /// the grid, or that repeat a cell of their list are dropped with a log line each. The same
+  /// text as the last read that had nothing to log is not parsed again: what it gave is kept
+  /// (a match's level is read when it is tapped, when the loading screen leaves and when the
+  /// match is built; a large level takes milliseconds to parse).
   bool InitLveleData(int level);
 
   /// The members of a level file, all that InitLveleData reads; the content checker names any
@@ -53,4 +59,5 @@ class planeData {
  private:
   planeData() = default;
   std::set<int> audited_;  // levels whose keys checkPlayable has named
+  std::shared_ptr<const LevelRead> lastRead_;  // the last read that logged nothing
 };

@@ -8,13 +8,14 @@
 #include "GameBubbleLayer.h"
 #include "MoveLayerUtility.h"
 #include "atlasMapLayer.h"
+#include "engine/base/StepList.h"
 #include "engine/core/Director.h"
 #include "engine/physics/Box2DAdapter.h"
 
-shiftLayer* shiftLayer::create(atlasMapLayer* layer) {
+shiftLayer* shiftLayer::create(atlasMapLayer* layer, engine::StepList& steps) {
   shiftLayer* s = new shiftLayer();
   s->autorelease();
-  if (!s->init(layer)) return nullptr;
+  if (!s->init(layer, steps)) return nullptr;
   return s;
 }
 
@@ -28,7 +29,7 @@ void shiftLayer::bandFor(float visibleWidth, float visibleHeight, bool showAds, 
   low = static_cast<int>(h * k - 30.0);
 }
 
-bool shiftLayer::init(atlasMapLayer* layer) {
+bool shiftLayer::init(atlasMapLayer* layer, engine::StepList& steps) {
   if (!layer) return false;
   mapLayer = layer;
   world = layer->getWorld();
@@ -38,11 +39,13 @@ bool shiftLayer::init(atlasMapLayer* layer) {
   engine::Size vs = engine::Director::instance().getVisibleSize();
   BubbleGameScene* scene = layer->getGameScene();
   bandFor(vs.width, vs.height, scene ? scene->showAds : true, lowLimit, highLimit);
-  // The layer is added to the playfield only after this returns; the field is built now.
-  layer->initField();
-  mover = MoveLayerUtility::create(layer, this);
-  addChild(mover);
-  initBackgroundPos();
+  // The layer is added to the playfield only once the field is built.
+  layer->initField(steps);
+  steps.add([this] {
+    mover = MoveLayerUtility::create(mapLayer, this);
+    addChild(mover);
+    initBackgroundPos();
+  });
   return true;
 }
 

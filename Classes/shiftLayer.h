@@ -11,11 +11,16 @@ class b2World;
 class MoveLayerUtility;
 class atlasMapLayer;
 
+namespace engine {
+class StepList;
+}  // namespace engine
+
 class shiftLayer : public engine::Node {
  public:
-  /// Builds the field of the loaded level into `layer` and prepares the opening. Autoreleased.
-  static shiftLayer* create(atlasMapLayer* layer);
-  bool init(atlasMapLayer* layer);
+  /// Builds the field of the loaded level into `layer` and prepares the opening, both queued
+  /// on `steps`. Autoreleased.
+  static shiftLayer* create(atlasMapLayer* layer, engine::StepList& steps);
+  bool init(atlasMapLayer* layer, engine::StepList& steps);
 
   /// Starts the opening scroll when the field's bottom is below the band.
   void initBackgroundPos();

@@ -14,7 +14,8 @@
 // and the loading screens, and the frame that builds the match (the loading screen's last).
 // Worst frames are by the thread's CPU time, which stops while the shared machine runs
 // something else. BJ_FRAME_LOG=1 prints every frame's CPU time on stderr; BJ_PROFILE_FRAME=N
-// counts only frame N under valgrind --tool=callgrind --collect-atstart=no (with
+// counts only frame N under valgrind --tool=callgrind --collect-atstart=no, and
+// BJ_PROFILE_FRAME=N-M each of frames N to M in a dump of its own (with
 // --separate-threads=yes the engine thread's count is the file ending in -01, and
 // BJ_WORKER_FRAME_MS=1000 gives the slowed worker its frame's worth between frames).
 // Run from an optimised build: build/release/bench/play_bench
@@ -113,14 +114,21 @@ void BM_PlayedLevel(benchmark::State& state) {
     options.afterEnd = [&](int frame) { return backToMap(frame); };
     // State seen by the bot before frame n, and the CPU clock when it let frame n run.
     double frameStart = -1.0;
-    const int profiled = bench::profiledFrame();
+    const bench::ProfiledFrames profiled = bench::profiledFrames();
     const bool logFrames = std::getenv("BJ_FRAME_LOG") != nullptr;
     bool matchBefore = false, playBefore = false;
     options.beforeBot = [&](int frame) {
       const double now = bench::threadCpuMicros();
       const bool matchNow = runningHud() != nullptr;
       const bool playNow = matchInPlay();
-      if (profiled >= 0 && frame == profiled + 1) CALLGRIND_TOGGLE_COLLECT;
+      if (profiled.contains(frame - 1)) {
+        CALLGRIND_TOGGLE_COLLECT;
+        if (profiled.dumpEach()) {
+          char label[32];
+          std::snprintf(label, sizeof label, "frame %d", frame - 1);
+          CALLGRIND_DUMP_STATS_AT(label);
+        }
+      }
       if (frameStart >= 0.0) {
         const double us = now - frameStart;
         const char* kind = "menu";
@@ -141,7 +149,7 @@ void BM_PlayedLevel(benchmark::State& state) {
       bench::giveWorkersAFrame();
     };
     options.afterBot = [&](int frame) {
-      if (profiled >= 0 && frame == profiled) CALLGRIND_TOGGLE_COLLECT;
+      if (profiled.contains(frame)) CALLGRIND_TOGGLE_COLLECT;
       frameStart = bench::threadCpuMicros();
     };
     outcome = playSimMatch(options);

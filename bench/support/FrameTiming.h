@@ -14,6 +14,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(label) ((void)(label))
 #endif
 
 namespace bench {
@@ -30,6 +31,27 @@ inline double threadCpuMicros() {
 inline int profiledFrame() {
   const char* v = std::getenv("BJ_PROFILE_FRAME");
   return v ? std::atoi(v) : -1;
+}
+
+/// BJ_PROFILE_FRAME=N or N-M: the frames callgrind is to count (first -1: all of them). A range
+/// is counted frame by frame, one dump each (callgrind_annotate's totals, or the "totals:" line
+/// of each file), so that every frame of a loading screen is seen in one run.
+struct ProfiledFrames {
+  int first = -1;
+  int last = -1;
+  bool contains(int frame) const { return first >= 0 && frame >= first && frame <= last; }
+  bool dumpEach() const { return last > first; }
+};
+
+inline ProfiledFrames profiledFrames() {
+  ProfiledFrames out;
+  const char* v = std::getenv("BJ_PROFILE_FRAME");
+  if (!v) return out;
+  char* end = nullptr;
+  out.first = static_cast<int>(std::strtol(v, &end, 10));
+  out.last = out.first;
+  if (end && *end == '-') out.last = std::max(out.first, static_cast<int>(std::atoi(end + 1)));
+  return out;
 }
 
 /// A headless run draws its frames back to back; on a device each lasts 1/60 s, and the picture

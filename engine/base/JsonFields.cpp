@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -122,8 +123,17 @@ std::string JsonFields::at(const std::string& place, size_t index) {
 
 const JsonFields::Value* JsonFields::find(const Value& obj, const char* key) const {
   if (!obj.IsObject()) return nullptr;
-  auto it = obj.FindMember(key);
-  return it == obj.MemberEnd() ? nullptr : &it->value;
+  // The first member of that name, as FindMember gives it, without its temporary value and its
+  // call per member: a level file asks for seven short names in each of hundreds of entries.
+  const std::size_t length = std::strlen(key);
+  for (auto it = obj.MemberBegin(); it != obj.MemberEnd(); ++it) {
+    const Value& name = it->name;
+    if (name.GetStringLength() != length) continue;
+    const char* text = name.GetString();
+    if (length > 0 && text[0] != key[0]) continue;
+    if (std::memcmp(text, key, length) == 0) return &it->value;
+  }
+  return nullptr;
 }
 
 void JsonFields::wrongType(const std::string& place, const char* key, JsonType expected,
@@ -152,11 +162,16 @@ std::string JsonFields::getString(const Value& obj, const char* key, const std::
 }
 
 std::string JsonFields::requireString(const Value& obj, const char* key, const std::string& place) {
-  if (!find(obj, key)) {
+  const Value* v = find(obj, key);
+  if (!v) {
     fault(memberFault(JsonFault::Kind::Missing, place, key, JsonType::String));
     return "";
   }
-  return getString(obj, key, place);
+  if (!v->IsString()) {
+    wrongType(place, key, JsonType::String);
+    return "";
+  }
+  return std::string(v->GetString(), v->GetStringLength());
 }
 
 bool JsonFields::isInteger(const Value& v) const {

@@ -1,5 +1,6 @@
 #include "engine/services/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -34,9 +35,14 @@ void emit(const char* format, va_list args, bool isTrace) {
   }
 }
 
+std::atomic<std::size_t> logLines{0};
+
 }  // namespace
 
+std::size_t logLineCount() { return logLines.load(); }
+
 void log(const char* format, ...) {
+  ++logLines;
   va_list args;
   va_start(args, format);
   emit(format, args, false);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log, and the record of content look-ups that found nothing.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// every match): it reaches an installed sink like any line, but stderr only while traces are
 /// shown, so that an ordinary run prints only what is worth reading.
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// How many lines log() has been given since the start (traces not counted): a piece of work
+/// can tell whether it had anything to say.
+std::size_t logLineCount();
 
 /// Where log lines go. Tests install a sink to read them; nullptr restores stderr.
 using LogSink = std::function<void(const std::string& line)>;

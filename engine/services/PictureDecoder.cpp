@@ -10,10 +10,15 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/services/TexturePixels.h"
 
 namespace engine {
+namespace {
+// The decoder while it exists: textures released by static destructors at exit may outlive it.
+PictureDecoder* liveDecoder = nullptr;
+}  // namespace
 
 struct PictureDecoder::Impl {
   mutable std::mutex mutex;
@@ -21,6 +26,8 @@ struct PictureDecoder::Impl {
   std::deque<std::string> queue;  // to decode, oldest first
   std::string decoding;           // the file on the worker now, or ""
   std::deque<std::pair<std::string, SDL_Surface*>> done;  // decoded, oldest first
+  std::vector<SDL_Surface*> toFree;
+  bool freeing = false;  // the worker is freeing what it took from toFree
   bool stopping = false;
   std::thread worker;
   // A forked child has no worker: it decodes on its own thread (see start).
@@ -50,10 +57,24 @@ struct PictureDecoder::Impl {
     }
   }
 
+  bool hasWorker() const { return worker.joinable() && workerProcess == getpid() && !stopping; }
+  bool idle() const { return queue.empty() && decoding.empty() && toFree.empty() && !freeing; }
+
   void run() {
     std::unique_lock<std::mutex> lock(mutex);
     while (true) {
-      changed.wait(lock, [this] { return stopping || !queue.empty(); });
+      changed.wait(lock, [this] { return stopping || !queue.empty() || !toFree.empty(); });
+      if (!toFree.empty()) {
+        std::vector<SDL_Surface*> surfaces;
+        surfaces.swap(toFree);
+        freeing = true;
+        lock.unlock();
+        for (SDL_Surface* surface : surfaces) SDL_FreeSurface(surface);
+        lock.lock();
+        freeing = false;
+        changed.notify_all();
+        continue;
+      }
       if (stopping) {
         // A picture that failed to decode left SDL's error text in this thread's storage,
         // which SDL frees only when told.
@@ -78,18 +99,36 @@ PictureDecoder& PictureDecoder::instance() {
   return decoder;
 }
 
-PictureDecoder::PictureDecoder() : impl_(new Impl) {}
+PictureDecoder::PictureDecoder() : impl_(new Impl) { liveDecoder = this; }
 
 PictureDecoder::~PictureDecoder() {
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = true;
+    liveDecoder = nullptr;
   }
   impl_->changed.notify_all();
   if (impl_->worker.joinable() && impl_->workerProcess == getpid()) impl_->worker.join();
   else if (impl_->worker.joinable()) impl_->worker.detach();
   for (auto& d : impl_->done) SDL_FreeSurface(d.second);
+  // A detached worker (in a forked copy) never frees again; a joined one has left these.
+  for (SDL_Surface* surface : impl_->toFree) SDL_FreeSurface(surface);
   delete impl_;
+}
+
+void PictureDecoder::release(SDL_Surface* surface) {
+  if (!surface) return;
+  PictureDecoder* decoder = liveDecoder;
+  const long bytes = static_cast<long>(surface->pitch) * surface->h;
+  if (decoder && bytes >= kFreedOnWorker) {
+    std::lock_guard<std::mutex> lock(decoder->impl_->mutex);
+    if (decoder->impl_->hasWorker()) {
+      decoder->impl_->toFree.push_back(surface);
+      decoder->impl_->changed.notify_all();
+      return;
+    }
+  }
+  SDL_FreeSurface(surface);
 }
 
 void PictureDecoder::start(const std::string& fullPath) {
@@ -137,9 +176,8 @@ bool PictureDecoder::busyWith(const std::string& fullPath) const {
 bool PictureDecoder::waitIdle(int maxMillis) {
   std::unique_lock<std::mutex> lock(impl_->mutex);
   if (impl_->workerProcess != getpid()) return true;
-  return impl_->changed.wait_for(lock, std::chrono::milliseconds(maxMillis), [this] {
-    return impl_->queue.empty() && impl_->decoding.empty();
-  });
+  return impl_->changed.wait_for(lock, std::chrono::milliseconds(maxMillis),
+                                 [this] { return impl_->idle(); });
 }
 
 }  // namespace engine

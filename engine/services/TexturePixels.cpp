@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "engine/services/PictureDecoder.h"
+
 namespace engine {
 namespace {
 // Never destroyed: textures released by static destructors at exit still consult it.
@@ -14,7 +16,7 @@ unsigned nextSerial = 0;
 
 TexturePixels::~TexturePixels() {
   setUploaded(nullptr, 0);
-  SDL_FreeSurface(surface_);
+  PictureDecoder::release(surface_);
 }
 
 void TexturePixels::setUploaded(SDL_Texture* texture, unsigned rendererSerial) {

@@ -195,6 +195,52 @@ TEST_F(LevelFileTest, ALevelThatCannotBePlayedIsRefusedWithTheReason) {
   }
 }
 
+// A level is read again as the loading screen leaves and as its match is built: each read gives
+// the file as it is then, whatever the held description went through since (the launcher marks
+// the chances it offers), and says the file's faults again.
+TEST_F(LevelFileTest, EveryReadGivesTheFileAsItIsAndSaysItsFaultsAgain) {
+  const std::string clean =
+      R"({"ObjChance": [{"Key": "blue", "P": 50}], "BallNumber": 25,
+          "bubble": [{"key": "blue", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "N"}]})";
+  const std::string changed =
+      R"({"ObjChance": [{"Key": "blue", "P": 50}], "BallNumber": 30,
+          "bubble": [{"key": "red", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "N"}]})";
+  const std::string faulty =
+      R"({"ObjChance": [{"Key": "blue", "P": 50}], "BallNumber": 25,
+          "bubble": [{"key": "blue", "x": 0, "y": 0, "T": 0, "I": 0, "C": 0, "F": "N"},
+                     {"key": "red", "x": 0, "y": 40, "T": 0, "I": 0, "C": 0, "F": "N"}]})";
+  struct Case {
+    const char* name;
+    std::string first, second;  // the file at the first and at the second read
+    int shots;                  // what the second read gives
+    const char* key;
+    int faultLines;             // lines of both reads together
+  } cases[] = {
+      {"the same text", clean, clean, 25, "blue", 0},
+      {"another text", clean, changed, 30, "red", 0},
+      {"a fault", faulty, faulty, 25, "blue", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    destroyDataSingletons(nullptr);
+    clearLog();
+    writeContent("Level/Level_8.json", c.first);
+    ASSERT_TRUE(level()->InitLveleData(8));
+    level()->BallNumber = 3;
+    level()->ObjChance[0].found = true;
+    level()->bubble[0].key = "gone";
+    level()->tile.push_back(DOWNDATA());
+    writeContent("Level/Level_8.json", c.second);
+    ASSERT_TRUE(level()->InitLveleData(8));
+    EXPECT_EQ(level()->BallNumber, c.shots);
+    EXPECT_FALSE(level()->ObjChance[0].found);
+    ASSERT_EQ(level()->bubble.size(), 1u);
+    EXPECT_EQ(level()->bubble[0].key, c.key);
+    EXPECT_TRUE(level()->tile.empty());
+    EXPECT_EQ(countLogged("outside the grid"), c.faultLines);
+  }
+}
+
 TEST(LevelFilePath, IsThePlainDecimalLevelNumber) {
   EXPECT_EQ(planeData::levelFilePath(1), "Level/Level_1.json");
   EXPECT_EQ(planeData::levelFilePath(120), "Level/Level_120.json");
