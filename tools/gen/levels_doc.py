@@ -44,11 +44,19 @@ must hold without it.
   the next bubble is worth more and uses a booster when nothing pops; it is a steady, not a
   clever, player. The difficulty curve is set on it.
 - The *expert* model (`--model expert`) plans: at each shot it takes the planner's sixteen best
-  aims for the bubble in hand and eight behind a swap, plays each one for real in a forked copy
-  of the match (the match is deterministic for its seed and inputs) until the shot has come to
-  rest, and plays the move whose outcome was best: the goal first, then the bubbles cleared,
-  then what the next shot could do; a trapped goal counts as a loss. It uses the same touches as
-  a player. The curve is checked on it.
+  aims for the bubble in hand and eight behind a swap (none when both bubbles are of one
+  sort), plays each one for real in a forked copy of the match (the match is deterministic for
+  its seed and inputs) until the shot has come to rest, and plays the move whose outcome was
+  best: the goal first (a tile goal is met once its tiles are free, before the match counts
+  them; a "pop N" goal also keeps bubbles of its colour hanging, since those cut off fall into
+  the jars uncounted), then the bubbles cleared, then what the next shot could do with either
+  bubble in the launcher (the one dealt after the move is known, and which one comes depends on
+  the move); a trapped goal counts as a loss. Over its last four shots it plays the three most
+  promising moves again, each followed by the best of its own next eight aims and four behind a
+  swap, and takes the best pair. It shoots only once what the last shot cut off has fallen past
+  the launcher (a shot that meets a falling bubble settles where it met it), and never takes an
+  aim the launcher did not fire. It uses the same touches as a player. The curve is checked on
+  it.
 
 Per model and level:
 
