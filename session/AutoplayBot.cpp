@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Classes/BubbleGameScene.h"
 #include "Classes/GameBubble.h"
@@ -31,6 +32,12 @@ constexpr float kEdge = 5.f;
 constexpr double kSwapMargin = 1.0;
 // A probe that has not come to rest after this many frames reports the match as it stands.
 constexpr int kProbeFrameLimit = 1200;
+// Aims a probe that looks one move further tries for its next move.
+constexpr size_t kDeepShotAims = 8;
+constexpr size_t kDeepSwapAims = 4;
+// From this many shots left on, the best few moves are also tried with the move after them.
+constexpr int kDeepShots = 4;
+constexpr size_t kDeepMoves = 3;
 // Shots from the first whose collapse of the field counts as luck.
 constexpr int kEarlyShots = 3;
 const char* const kBoosterPics[3] = {"main_skill1_pic", "main_skill2_pic", "main_skill3_pic"};
@@ -228,6 +235,8 @@ bool AutoplayBot::armBooster(const ShotPlanner& planner, const PlannedShot& plai
 bool AutoplayBot::actExpert() {
   GameBubbleLayer* hud = runningHud();
   atlasMapLayer* field = runningPlayfield();
+  // The field is final, but what the last shot cut off may still be in the way of the next.
+  if (fallersInTheWay(*field)) return false;
   const GameBubble* shot = field->shotBubble;
   const bool special = shot->getIsZhaDan() || shot->getIsCaiQiu() || shot->getIsHuoQiu();
   if (!special) {
@@ -241,27 +250,63 @@ bool AutoplayBot::actExpert() {
       return true;
   }
   const bool canSwap = !special && !swapped_ && field->readyBubble[1] && field->launcherSprite;
-  const std::vector<ExpertMove> moves = expertCandidates(*field, *hud, canSwap);
+  const std::vector<ExpertMove> moves = expertCandidates(*field, *hud, canSwap, ExpertBreadth());
   if (moves.empty()) return false;
   const MatchStanding before = standingOf(*field, *hud);
+  std::vector<double> values;
+  if (probeEach(moves, before, 1, values)) return true;
   size_t best = 0;
-  double bestValue = 0;
+  for (size_t i = 1; i < moves.size(); ++i) {
+    if (values[i] > values[best]) best = i;
+  }
+  const int left = hud->getLaveBubbleNum();
+  if (left > 1 && left <= kDeepShots && values[best] < kWonPosition) {
+    // The last shots: the most promising moves again, each followed by the best next move.
+    std::vector<size_t> order(moves.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t l, size_t r) { return values[l] > values[r]; });
+    std::vector<ExpertMove> deep;
+    std::vector<size_t> from;
+    for (size_t i : order) {
+      if (deep.size() == kDeepMoves || values[i] <= kLostPosition / 2) break;
+      // Equal values are most often the same outcome by another aim.
+      if (!from.empty() && values[i] == values[from.back()]) continue;
+      deep.push_back(moves[i]);
+      from.push_back(i);
+    }
+    std::vector<double> deepValues;
+    if (deep.size() > 1) {
+      if (probeEach(deep, before, 2, deepValues)) return true;
+      size_t pick = 0;
+      for (size_t i = 1; i < deep.size(); ++i) {
+        if (deepValues[i] > deepValues[pick]) pick = i;
+      }
+      best = from[pick];
+    }
+  }
+  startMove(moves[best]);
+  return true;
+}
+
+bool AutoplayBot::probeEach(const std::vector<ExpertMove>& moves, const MatchStanding& before,
+                            int depth, std::vector<double>& values) {
+  values.assign(moves.size(), kLostPosition * 2);
   for (size_t i = 0; i < moves.size(); ++i) {
     ForkedProbe probe;
     if (ForkedProbe::start(probe)) {
       probeBefore_ = before;
       probeFrames_ = 0;
+      probeDepth_ = depth;
+      if (GameBubbleLayer* hud = runningHud()) probeShotsLeft_ = hud->getLaveBubbleNum();
       startMove(moves[i]);
       return true;
     }
-    const double value = probe.collect();
-    if (i == 0 || value > bestValue) {
-      best = i;
-      bestValue = value;
-    }
+    values[i] = probe.collect();
+    // Any win now leaves the same shots: no other move can do better.
+    if (values[i] >= kWonPosition && depth == 1) break;
   }
-  startMove(moves[best]);
-  return true;
+  return false;
 }
 
 void AutoplayBot::startMove(const ExpertMove& move) {
@@ -295,9 +340,29 @@ void AutoplayBot::probeFrame() {
     if (gameIsSettled()) continueMove();
     return;
   }
-  if (!shotStillWorking(*field)) {
-    ForkedProbe::report(positionValue(*field, *hud, probeBefore_, false));
+  if (moveStage_ == MoveStage::Fired) {
+    if (shotStillWorking(*field)) return;
+    moveStage_ = MoveStage::None;
+    // An aim the launcher did not take (its touch fell on a control, say) would leave the
+    // match as it was, and be chosen again and again.
+    if (hud->getLaveBubbleNum() >= probeShotsLeft_) ForkedProbe::report(kLostPosition);
+    probeValue_ = positionValue(*field, *hud, probeBefore_, false);
+    if (probeDepth_ <= 1 || probeValue_ >= kWonPosition || probeValue_ <= kLostPosition / 2)
+      ForkedProbe::report(probeValue_);
   }
+  // A probe that looks one move further: the best of the next moves, once the launcher is
+  // ready for them.
+  const double value = probeValue_;
+  if (!gameIsSettled() || !field->shotBubble || fallersInTheWay(*field)) return;
+  const GameBubble* shot = field->shotBubble;
+  const bool special = shot->getIsZhaDan() || shot->getIsCaiQiu() || shot->getIsHuoQiu();
+  const bool canSwap = !special && field->readyBubble[1] && field->launcherSprite;
+  const std::vector<ExpertMove> moves =
+      expertCandidates(*field, *hud, canSwap, ExpertBreadth{kDeepShotAims, kDeepSwapAims});
+  if (moves.empty()) ForkedProbe::report(value);
+  std::vector<double> values;
+  if (probeEach(moves, probeBefore_, 1, values)) return;
+  ForkedProbe::report(*std::max_element(values.begin(), values.end()));
 }
 
 void AutoplayBot::measure() {

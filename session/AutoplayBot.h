@@ -6,10 +6,12 @@
 // Two models of a player: the casual one is greedy (it takes the aim the planner rates best,
 // swaps the launcher bubbles when the next one is worth more and, when no plain shot pops
 // anything, arms the held booster whose shot is worth most, then aims that booster); the expert
-// one tries its best few moves for real in forked
-// copies of the match (ExpertSearch.h) and plays the one that came out best.
+// one tries its best few moves for real in forked copies of the match (ExpertSearch.h) and
+// plays the one that came out best; over its last few shots it tries the most promising of
+// them again, each followed by the best move after it.
 
 #include <string>
+#include <vector>
 
 #include "session/ExpertSearch.h"
 #include "engine/base/Types.h"
@@ -75,6 +77,10 @@ class AutoplayBot {
   /// A move whose swap has been made: its shot once the launcher is at rest. True when the
   /// frame was taken.
   bool continueMove();
+  /// Tries each move in a forked child that looks `depth` moves ahead and fills `values` with
+  /// what they reported; true in a child, which must then return to the frame loop.
+  bool probeEach(const std::vector<ExpertMove>& moves, const MatchStanding& before, int depth,
+                 std::vector<double>& values);
   /// In a forked child: plays the move under test and reports its value once it has settled.
   void probeFrame();
   /// Taps the slot of the held booster whose shot is worth most, once per shot, when it pops
@@ -101,6 +107,12 @@ class AutoplayBot {
   /// In a probe child: the match as it stood when the move was chosen, and frames since.
   MatchStanding probeBefore_;
   int probeFrames_ = 0;
+  /// Moves the probe looks ahead: 1 reports once its move has settled, 2 also tries the next.
+  int probeDepth_ = 1;
+  /// Shots left when the probe's move was started.
+  int probeShotsLeft_ = 0;
+  /// The value of the probe's own move once it has settled.
+  double probeValue_ = 0.0;
   /// The measures: how the match stood when the shot being measured was fired.
   MatchStanding atShot_;
   MatchStanding lastSeen_;

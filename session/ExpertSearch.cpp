@@ -17,14 +17,14 @@
 
 namespace {
 
-// Aims tried per decision: for the bubble in hand, and for the next one behind a swap.
-constexpr size_t kShotAims = 16;
-constexpr size_t kSwapAims = 8;
 // A complete goal is worth this much against bubbles cleared (one point each).
 constexpr double kGoalWorth = 60.0;
 constexpr double kClearedWorth = 1.0;
 constexpr double kNextShotWorth = 0.5;
-constexpr double kWonWorth = 1e6;
+// A "pop N" goal needs its colour on the field: each bubble of it still hanging, up to what
+// the rest of the goal and one group need, is worth this share of one popped.
+constexpr double kMaterialShare = 0.5;
+constexpr int kGroupSize = 3;
 constexpr double kShotLeftWorth = 1e3;
 // A child of the field layer with this tag is a bubble whose removal animation still runs.
 constexpr int kRemovingTag = 75687;
@@ -34,6 +34,22 @@ int probeWriteFd = -1;
 
 bool holdsArt(const GameBubble* b, const std::string& art) {
   return b && b->bubbleData.artName == art;
+}
+
+bool sameSortAs(const GameBubble& a, const GameBubble& b) {
+  const bool special = a.getIsZhaDan() || a.getIsCaiQiu() || a.getIsHuoQiu() ||
+                       b.getIsZhaDan() || b.getIsCaiQiu() || b.getIsHuoQiu();
+  return !special && a.bubbleData.kind == b.bubbleData.kind && a.bubbleData.key == b.bubbleData.key;
+}
+
+int goalBubblesOnField(const atlasMapLayer& field, const GameBubbleLayer& hud) {
+  int n = 0;
+  for (int r = 0; r < atlasMapLayer::kRows; ++r) {
+    for (int c = 0; c < atlasMapLayer::kCols; ++c) {
+      if (holdsArt(field.bubbleGrid[r][c], hud.goalArmName)) ++n;
+    }
+  }
+  return n;
 }
 
 }  // namespace
@@ -80,17 +96,38 @@ bool shotStillWorking(const atlasMapLayer& field) {
   return false;
 }
 
+bool fallersInTheWay(const atlasMapLayer& field) {
+  b2World* world = field.getWorld();
+  if (!world) return false;
+  // Bodies live in the playfield's own points, as the launcher's slots do.
+  const float launcherY = field.getReadyPos(1).y;
+  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    engine::Node* node = engine::bodyNode(body);
+    auto* b = node && node->getTag() == kDisplayTag
+                  ? dynamic_cast<GameBubble*>(node->getParent())
+                  : nullptr;
+    if (b && b->getIsfall() &&
+        body->GetPosition().y * atlasMapLayer::kPointsPerMetre > launcherY)
+      return true;
+  }
+  return false;
+}
+
 std::vector<ExpertMove> expertCandidates(const atlasMapLayer& field, const GameBubbleLayer& hud,
-                                         bool swapAllowed) {
+                                         bool swapAllowed, const ExpertBreadth& breadth) {
   std::vector<ExpertMove> moves;
   ShotPlanner planner(field, hud);
-  if (field.shotBubble) {
-    for (const PlannedShot& p : planner.ranked(*field.shotBubble, kShotAims)) {
+  planner.countDroppedColourGoal(false);
+  const GameBubble* shot = field.shotBubble;
+  if (shot) {
+    for (const PlannedShot& p : planner.ranked(*shot, breadth.shotAims)) {
       moves.push_back(ExpertMove{false, p.angle});
     }
   }
-  if (swapAllowed && field.readyBubble[1]) {
-    for (const PlannedShot& p : planner.ranked(*field.readyBubble[1], kSwapAims)) {
+  const GameBubble* next = field.readyBubble[1];
+  // Behind a swap a bubble of the same sort would only play the same shots again.
+  if (swapAllowed && next && !(shot && sameSortAs(*shot, *next))) {
+    for (const PlannedShot& p : planner.ranked(*next, breadth.swapAims)) {
       moves.push_back(ExpertMove{true, p.angle});
     }
   }
@@ -99,17 +136,37 @@ std::vector<ExpertMove> expertCandidates(const atlasMapLayer& field, const GameB
 
 double positionValue(const atlasMapLayer& field, const GameBubbleLayer& hud,
                      const MatchStanding& before, bool won) {
-  if (won) return kWonWorth + kShotLeftWorth * hud.getLaveBubbleNum();
+  if (won) return kWonPosition + kShotLeftWorth * hud.getLaveBubbleNum();
   const MatchStanding now = standingOf(field, hud);
-  if (now.goalColourGone || hud.getLaveBubbleNum() <= 0) return kLostPosition + now.progress;
-  double value = kGoalWorth * now.progress / std::max(1, now.goal) +
+  const int progress = now.progress;
+  // A tile goal is met once its tiles are free, though the match says so only when the tiles'
+  // flyers have arrived, long after the shot has come to rest.
+  if (hud.goalType == 0 && now.goal > 0 && progress >= now.goal)
+    return kWonPosition + kShotLeftWorth * hud.getLaveBubbleNum();
+  // Among lost matches, the one that got furthest, and that still has the goal's colour: a
+  // trapped goal is lost whatever comes.
+  if (now.goalColourGone || hud.getLaveBubbleNum() <= 0)
+    return kLostPosition + progress - (now.goalColourGone ? 0.5 : 0.0);
+  double value = kGoalWorth * progress / std::max(1, now.goal) +
                  kClearedWorth * (before.cells - now.cells);
+  if (hud.goalType == 1) {
+    const int needed = now.goal - progress + kGroupSize;
+    value += kMaterialShare * kGoalWorth / std::max(1, now.goal) *
+             std::min(goalBubblesOnField(field, hud), needed);
+  }
+  // What the next shot could do, with either launcher bubble (a swap is free): the bubble
+  // dealt after this move is already known, and which one comes depends on the move.
+  double nextShot = 0.0;
   if (field.shotBubble) {
     ShotPlanner planner(field, hud);
-    PlannedShot next = planner.best(*field.shotBubble);
-    if (next.valid) value += kNextShotWorth * next.value;
+    planner.countDroppedColourGoal(false);
+    for (const GameBubble* b : {field.shotBubble, field.readyBubble[1]}) {
+      if (!b || (b != field.shotBubble && sameSortAs(*b, *field.shotBubble))) continue;
+      PlannedShot next = planner.best(*b);
+      if (next.valid) nextShot = std::max(nextShot, next.value);
+    }
   }
-  return value;
+  return value + kNextShotWorth * nextShot;
 }
 
 bool ForkedProbe::start(ForkedProbe& probe) {

@@ -38,18 +38,32 @@ MatchStanding standingOf(const atlasMapLayer& field, const GameBubbleLayer& hud)
 /// count; the grid is final without them.
 bool shotStillWorking(const atlasMapLayer& field);
 
-/// The moves worth trying: the planner's best aims for the shot in the launcher and, when
-/// `swapAllowed`, for the next bubble.
-std::vector<ExpertMove> expertCandidates(const atlasMapLayer& field, const GameBubbleLayer& hud,
-                                         bool swapAllowed);
+/// True while bubbles cut off by the last shot are still falling above the launcher: a shot
+/// fired now may meet one of them and settle where it met it.
+bool fallersInTheWay(const atlasMapLayer& field);
 
-/// The value of a lost match (and of a probe that could not be run).
+/// How many aims a search tries: for the bubble in hand, and for the next one behind a swap.
+struct ExpertBreadth {
+  size_t shotAims = 16;
+  size_t swapAims = 8;
+};
+
+/// The moves worth trying: the planner's best aims for the shot in the launcher and, when
+/// `swapAllowed` and the next bubble is of another sort, for the next bubble.
+std::vector<ExpertMove> expertCandidates(const atlasMapLayer& field, const GameBubbleLayer& hud,
+                                         bool swapAllowed, const ExpertBreadth& breadth);
+
+/// The value of a lost match (and of a probe that could not be run); every lost position is
+/// worth less than half of it.
 constexpr double kLostPosition = -1e6;
+/// Every won position is worth at least this much.
+constexpr double kWonPosition = 1e6;
 
 /// What the expert thinks of the match at rest after a move, given how it stood before: the
-/// goal above all, then the field cleared, then what the next shot could do. A won match is
-/// worth more the more shots it leaves (they become bonus points), a trapped goal or a lost
-/// match the least.
+/// goal above all (and for a "pop N" goal, its colour still on the field: bubbles cut off
+/// fall into the jars uncounted), then the field cleared, then what the next shot could do with
+/// either bubble in the launcher. A won match is worth more the more shots it leaves (they
+/// become bonus points), a trapped goal or a lost match the least.
 double positionValue(const atlasMapLayer& field, const GameBubbleLayer& hud,
                      const MatchStanding& before, bool won);
 

@@ -251,7 +251,7 @@ void ShotPlanner::score(const Marks& gone, int sameNeighbours, PlannedShot& plan
         size_t k = size_t(r * cols + c);
         if (grid[r][c] && !gone[k] && !held[k]) {
           ++plan.dropped;
-          countGoal(r, c);
+          if (hud_.goalType != 1 || countDroppedColourGoal_) countGoal(r, c);
         }
       }
     }

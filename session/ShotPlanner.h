@@ -37,6 +37,11 @@ class ShotPlanner {
   /// Takes in the field as it stands; the planner is for one look at it.
   ShotPlanner(const atlasMapLayer& field, const GameBubbleLayer& hud);
 
+  /// Whether bubbles a shot cuts off count towards a "pop N" goal in the plans' values. They
+  /// do not in the game (the jars take them uncounted); the casual player's plans count them,
+  /// as a hasty player would.
+  void countDroppedColourGoal(bool count) { countDroppedColourGoal_ = count; }
+
   /// What `shot` is: its booster flags, or plain.
   static ShotKind kindOf(const GameBubble& shot);
 
@@ -75,6 +80,7 @@ class ShotPlanner {
 
   const atlasMapLayer& field_;
   const GameBubbleLayer& hud_;
+  bool countDroppedColourGoal_ = true;
   /// The field's blocking points, dealt into horizontal bands of kBand points from bandBase_;
   /// each band also holds the points near enough to block a test inside it. A plan makes
   /// hundreds of thousands of tests, and the whole field for each was most of the bot's time.
