@@ -2,10 +2,6 @@
 // every operator new, so it is a suite of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Director.h"
@@ -15,18 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/services/Texture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/CountedNew.h"
 
 using namespace engine;
 
@@ -88,11 +73,11 @@ TEST(SteadyFrameTest, ABusySceneRunsFramesWithoutAllocating) {
   scene->addChild(menu, 10);
 
   for (int i = 0; i < 120; ++i) director.tick(1.f / 60.f);  // warm up: lists reach capacity
-  long before = g_allocations.load();
+  long before = testsupport::engineThreadAllocations();
   ASSERT_GT(before, 0) << "operator new is not being counted";
   int callbacksBefore = callbacks;
   for (int i = 0; i < 240; ++i) director.tick(1.f / 60.f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::engineThreadAllocations() - before, 0);
   EXPECT_GT(callbacks, callbacksBefore);  // the frames did real work
   EXPECT_EQ(renderer.draws, 501);
 

@@ -3,10 +3,7 @@
 // operator new, so it is a suite of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "Classes/BubbleGameScene.h"
 #include "Classes/DataSingletons.h"
@@ -26,19 +23,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
+#include "support/CountedNew.h"
 #include "support/TestSupport.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,9 +65,9 @@ TEST(SteadyMatchFrameTest, AnAimedIdleMatchRunsFramesWithoutAllocating) {
   d.queueTouchBegan(0, engine::Vec2(p.x + 60.f, p.y + 300.f));
   for (int i = 0; i < 120; ++i) d.tick(1.f / 60.f);
 
-  long before = g_allocations.load();
+  long before = testsupport::engineThreadAllocations();
   for (int i = 0; i < 300; ++i) d.tick(1.f / 60.f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::engineThreadAllocations() - before, 0);
 
   d.reset();
   engine::ArmatureRegistry::instance().removeAll();

@@ -4,10 +4,6 @@
 // of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureRegistry.h"
 #include "engine/core/Director.h"
@@ -18,19 +14,8 @@
 #include "engine/ui/TableView.h"
 #include "engine/ui/UiActionPlayer.h"
 #include "engine/ui/WidgetLayer.h"
+#include "support/CountedNew.h"
 #include "support/TestSupport.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -96,12 +81,12 @@ TEST(SteadyPlayersFrame, LoopingArmaturesActionsAndWidgetsRunWithoutAllocating) 
     director.tick(1.f / 60.f);
   }
   long eventsBefore = events;
-  long before = g_allocations.load();
+  long before = testsupport::engineThreadAllocations();
   for (int i = 0; i < 240; ++i) {
     if (i % 37 == 0) sometimesHidden->setVisible(!sometimesHidden->isVisible());
     director.tick(1.f / 60.f);
   }
-  long allocated = g_allocations.load() - before;
+  long allocated = testsupport::engineThreadAllocations() - before;
   EXPECT_GT(events, eventsBefore);  // events did fire while counting
   EXPECT_EQ(allocated, 0) << "allocations in 240 steady frames";
   director.reset();

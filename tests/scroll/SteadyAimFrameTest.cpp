@@ -3,47 +3,11 @@
 // This file counts every operator new of the suite's program; only the loops below look.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-#include <cstdlib>
-#include <new>
-
 #include "Classes/atlasMapLayer.h"
 #include "Classes/shiftLayer.h"
 #include "Classes/shootLineContainer.h"
 #include "ScrollFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-// Only the engine thread's allocations are the frame's: the picture decoder's worker, which a
-// match starts, decodes on its own time.
-const std::thread::id g_engineThread = std::this_thread::get_id();
-}  // namespace
-
-namespace {
-void* counted(std::size_t n) noexcept {
-  if (std::this_thread::get_id() == g_engineThread)
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* countedOrThrow(std::size_t n) {
-  if (void* p = counted(n)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every plain form is replaced, so that whatever allocates with one of them frees with ours
-// (the sanitizers insist on matching pairs).
-void* operator new(std::size_t n) { return countedOrThrow(n); }
-void* operator new[](std::size_t n) { return countedOrThrow(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountedNew.h"
 
 namespace {
 
@@ -61,12 +25,12 @@ TEST_F(SteadyAimFrameTest, TheAimLineAndTheScrollAllocateNothingInASteadyFrame) 
   ASSERT_TRUE(line()->getDrawing());
   ticks(3);
 
-  long before = g_allocations.load();
+  long before = testsupport::engineThreadAllocations();
   for (int frame = 0; frame < 60; ++frame) scroll()->update(1.f / 60.f);
-  EXPECT_EQ(g_allocations.load() - before, 0) << "scroll";
-  before = g_allocations.load();
+  EXPECT_EQ(testsupport::engineThreadAllocations() - before, 0) << "scroll";
+  before = testsupport::engineThreadAllocations();
   for (int frame = 0; frame < 60; ++frame) line()->upLine();
-  EXPECT_EQ(g_allocations.load() - before, 0) << "aim line";
+  EXPECT_EQ(testsupport::engineThreadAllocations() - before, 0) << "aim line";
 }
 
 }  // namespace

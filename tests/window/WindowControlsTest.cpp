@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -58,11 +59,19 @@ class VirtualDisplay {
       _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    // Xvfb writes its display number once it accepts clients.
-    ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+    // Xvfb writes its display number, then a newline, once it accepts clients. The pipe is
+    // read to the newline: closed after the digits alone, it would fail Xvfb's second write,
+    // which Xvfb takes for a fatal error.
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && number.size() < 16) {
+      const ssize_t n = read(fds[0], &c, 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0 || c == '\n') break;
+      number += c;
+    }
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(number, size_t(n - (number[n - 1] == '\n')));
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {

@@ -467,7 +467,9 @@ void EditorSession::writeWidgetMap() {
   out += "state area " + std::to_string(int(topLeft.x)) + " " + std::to_string(int(topLeft.y)) + " " +
          std::to_string(int(bottomRight.x - topLeft.x)) + " " + std::to_string(int(bottomRight.y - topLeft.y)) + "\n";
   if (GameBubbleLayer* hud = playTest_.running() ? runningHud() : nullptr) {
-    out += "state match-ready " + std::to_string(matchInPlay() ? 1 : 0) + "\n";
+    // Ready for a shot: in play and at rest, the launcher loaded (a tap before that shoots
+    // nothing, as the aim rule says).
+    out += "state match-ready " + std::to_string(matchInPlay() && gameIsSettled() ? 1 : 0) + "\n";
     out += "state shots-left " + std::to_string(hud->getLaveBubbleNum()) + "\n";
     auto* guide = dynamic_cast<LeadUi*>(hud->getChildByTag(GameBubbleLayer::kGuideTag));
     engine::Widget* skip = guide && !guide->isFinished() ? guide->getSkipPicture() : nullptr;
