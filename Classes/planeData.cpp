@@ -16,37 +16,11 @@
 struct LevelRead {
   std::string file;
   std::string text;
-  std::vector<UPATA> sub;
-  std::vector<::ObjChance> ObjChance;
-  int Type = 0;
-  int Number = 0;
-  std::string Key;
-  int BallNumber = 0;
-  std::vector<LEVELDATA> bubble;
-  std::vector<DOWNDATA> tile;
-  int star1 = 0;
-  int star2 = 0;
-  int star3 = 0;
+  LevelDescription description;
 };
 
 namespace {
 planeData* g_instance = nullptr;
-
-/// The description of a level, from the holder into a kept read or back.
-template <class From, class To>
-void copyDescription(const From& from, To& to) {
-  to.sub = from.sub;
-  to.ObjChance = from.ObjChance;
-  to.Type = from.Type;
-  to.Number = from.Number;
-  to.Key = from.Key;
-  to.BallNumber = from.BallNumber;
-  to.bubble = from.bubble;
-  to.tile = from.tile;
-  to.star1 = from.star1;
-  to.star2 = from.star2;
-  to.star3 = from.star3;
-}
 
 bool cellOnGrid(int row, int col) {
   return row >= 0 && row < kGridRows && col >= 0 && col < kGridCols - (row % 2);
@@ -298,7 +272,7 @@ bool planeData::InitLveleData(int level) {
   std::string text;
   if (!jsondata::readText(file, text)) return false;
   if (lastRead_ && lastRead_->file == file && lastRead_->text == text) {
-    copyDescription(*lastRead_, *this);
+    static_cast<LevelDescription&>(*this) = lastRead_->description;
     return true;
   }
   rapidjson::Document doc;
@@ -313,7 +287,7 @@ bool planeData::InitLveleData(int level) {
   auto read = std::make_shared<LevelRead>();
   read->file = file;
   read->text = std::move(text);
-  copyDescription(*this, *read);
+  read->description = *this;
   lastRead_ = std::move(read);
   return true;
 }

@@ -11,7 +11,23 @@
 
 struct LevelRead;
 
-class planeData {
+/// What a level file describes: the launcher's odds, the field, its overlays and tiles, the
+/// goal, the shot budget and the star scores.
+struct LevelDescription {
+  std::vector<UPATA> sub;
+  std::vector<::ObjChance> ObjChance;
+  int Type = 0;
+  int Number = 0;
+  std::string Key;
+  int BallNumber = 0;
+  std::vector<LEVELDATA> bubble;
+  std::vector<DOWNDATA> tile;
+  int star1 = 0;
+  int star2 = 0;
+  int star3 = 0;
+};
+
+class planeData : public LevelDescription {
  public:
   /// The process-wide holder; created empty on first call.
   static planeData* getInstance();
@@ -43,18 +59,6 @@ class planeData {
 
   /// The file that holds a level: "Level/Level_<level>.json".
   static std::string levelFilePath(int level);
-
-  std::vector<UPATA> sub;
-  std::vector<::ObjChance> ObjChance;
-  int Type = 0;
-  int Number = 0;
-  std::string Key;
-  int BallNumber = 0;
-  std::vector<LEVELDATA> bubble;
-  std::vector<DOWNDATA> tile;
-  int star1 = 0;
-  int star2 = 0;
-  int star3 = 0;
 
  private:
   planeData() = default;
