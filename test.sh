@@ -5,6 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 
+# A clean run's three builds take about 5 GB. On a fuller disk the compiler and the linker fail
+# one after another with "No space left on device", far down the log: say it at the top.
+free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
+if [ -n "$free_kb" ] && [ "$free_kb" -lt $((6 * 1024 * 1024)) ]; then
+  echo "test.sh: only $((free_kb / 1024)) MB free on the disk of $PWD; a clean run needs about 6 GB" >&2
+fi
+
 jobs=$(nproc 2>/dev/null || echo 2)
 configure_and_test() {
   local dir=$1; shift
