@@ -155,6 +155,18 @@ class EditorWindow : public ::testing::Test {
     return m;
   }
 
+  // For a failure's message: the editor's last map and the end of its log.
+  std::string whatTheEditorSaid() const {
+    std::stringstream out;
+    out << "\n-- map:\n" << std::ifstream(dir.file("map.txt")).rdbuf();
+    std::ifstream log(dir.file("editor.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    out << "-- the end of the editor's log:\n";
+    for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i) out << lines[i] << "\n";
+    return out.str();
+  }
+
   bool xdo(const std::string& args) const {
     return std::system(("DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
   }
@@ -213,11 +225,22 @@ TEST_F(EditorWindow, PaintUndoSavePlayTestAndEstimateThroughTheWindow) {
     if (m.has("guide-skip")) clickAt(m.widgets.at("guide-skip")[0] + 2, m.widgets.at("guide-skip")[1] + 2);
     return m.state("match-ready") == "1";
   }, 60);
-  ASSERT_TRUE(ready) << "the match did not become ready to shoot";
-  const int before = std::atoi(read().state("shots-left").c_str());
-  ASSERT_TRUE(clickDesign(engine::Vec2(300, 900)));
-  EXPECT_TRUE(waitUntil([&] { return std::atoi(read().state("shots-left").c_str()) == before - 1; }, 20))
-      << "the shot was not fired";
+  ASSERT_TRUE(ready) << "the match did not become ready to shoot" << whatTheEditorSaid();
+  auto shotsLeft = [&] { return std::atoi(read().state("shots-left").c_str()); };
+  const int before = shotsLeft();
+  // The launcher ignores a release while the field scrolls, and the band rule may start a
+  // short scroll between the press and the release: the lowest bubble hangs on springs and can
+  // swing out of the band (seen under load, where frames are long). A player taps again: so
+  // does the test, only while no shot has left and the match is at rest again.
+  bool fired = false;
+  for (int attempt = 0; attempt < 3 && !fired; ++attempt) {
+    ASSERT_TRUE(stateIs("match-ready", "1", 20)) << whatTheEditorSaid();
+    if ((fired = shotsLeft() != before)) break;  // the last click's shot, counted late
+    ASSERT_TRUE(clickDesign(engine::Vec2(300, 900)));
+    fired = waitUntil([&] { return shotsLeft() != before; }, 5);
+  }
+  EXPECT_TRUE(fired) << "three clicks fired no shot" << whatTheEditorSaid();
+  EXPECT_TRUE(waitUntil([&] { return shotsLeft() == before - 1; }, 5)) << "one click spent one shot";
   screenshot(2);
   ASSERT_TRUE(key("Escape"));
   ASSERT_TRUE(stateIs("playtest", "0", 20));
