@@ -13,6 +13,8 @@ if [ -n "$free_kb" ] && [ "$free_kb" -lt $((6 * 1024 * 1024)) ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# Each stage says when it starts, so a slow machine's log shows where the time went.
+stage() { echo "== $* (at ${SECONDS} s)"; }
 configure_and_test() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DBJ_WERROR=ON "$@" >/dev/null
@@ -20,13 +22,13 @@ configure_and_test() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
 
-echo "== release build"
+stage "release build"
 configure_and_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+stage "sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   configure_and_test build/asan -DCMAKE_BUILD_TYPE=Debug -DBJ_SANITIZE=ON -DBJ_BUILD_BENCH=OFF
-echo "== fuzz targets (clang; BJ_FUZZ_SECONDS per target, default 15; 0 skips)"
+stage "fuzz targets (clang; BJ_FUZZ_SECONDS per target, default 15; 0 skips)"
 if [ "${BJ_FUZZ_SECONDS:-15}" != 0 ]; then
   BJ_FUZZ_SECONDS=${BJ_FUZZ_SECONDS:-15} scripts/fuzz.sh
 fi
-echo "== all suites passed"
+stage "all suites passed"
